@@ -1,0 +1,41 @@
+#include "startup.h"
+
+#include "form1.h"
+#include "program_name.h"
+#include "single_instance_guard.h"
+#include "t_application.h"
+#include "window_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+void prepareEnvironment() {
+    // Class names, placement and the window tree exist only on X11; on Wayland, XWayland.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The engine's sandbox cannot start as root; for everyone else it stays on.
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+}
+} // namespace
+
+int runPelorin(int argc, char** argv) {
+    try {
+        if (anotherCopyIsRunning())
+            return 0;
+    } catch (const EDisplayUnavailable& error) {
+        std::fprintf(stderr, "pelorin: %s\n", error.what());
+        return 1;
+    }
+    prepareEnvironment();
+    // Qt is given only the program name: no command line is read.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    (void)argc;
+    TApplication application(qtArgc, qtArgv);
+    Application->Initialize();
+    Application->Title = ProgramName;
+    Application->CreateForm(Form1);
+    return Application->Run();
+}

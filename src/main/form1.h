@@ -1,0 +1,72 @@
+#pragma once
+
+#include "t_form.h"
+
+#include <cstddef>
+
+class TNxPageControl;
+class TNxTabSheet;
+class TEmbeddedWB;
+class TCoolTrayIcon;
+class TPopupMenu;
+class TMenuItem;
+struct ServiceEntry;
+
+// The main window: five service pages in a tab control, the tray icon and its menu.
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* AOwner);
+
+    std::string_view ClassName() const override { return "TForm1"; }
+
+    TNxPageControl* NxPageControl1 = nullptr;
+    TNxTabSheet* tsGMail = nullptr;
+    TNxTabSheet* tsCalendar = nullptr;
+    TEmbeddedWB* EmbeddedWB1 = nullptr;
+    TEmbeddedWB* EmbeddedWB2 = nullptr;
+    TNxTabSheet* tsRSS = nullptr;
+    TEmbeddedWB* EmbeddedWB3 = nullptr;
+    TCoolTrayIcon* CoolTrayIcon1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* GMail1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* N4 = nullptr;
+    TNxTabSheet* tsTranslate = nullptr;
+    TEmbeddedWB* EmbeddedWB4 = nullptr;
+    TMenuItem* N5 = nullptr;
+    TMenuItem* N6 = nullptr;
+    TMenuItem* N7 = nullptr;
+    TNxTabSheet* tsGTD = nullptr;
+    TEmbeddedWB* EmbeddedWB5 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* GTD1 = nullptr;
+
+    void tsGMailShow(TObject* Sender);
+    void tsCalendarShow(TObject* Sender);
+    void tsRSSShow(TObject* Sender);
+    void N4Click(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void CoolTrayIcon1DblClick(TObject* Sender);
+    void EmbeddedWB1NewWindow3(TObject* ASender, IDispatch*& ppDisp, WordBool& Cancel,
+                               std::uint32_t dwFlags, const std::u16string& bstrUrlContext,
+                               const std::u16string& bstrUrl);
+    void tsTranslateShow(TObject* Sender);
+    void N7Click(TObject* Sender);
+    void tsGTDShow(TObject* Sender);
+
+    std::optional<PublishedMethod> MethodAddress(const std::string& name) override;
+    void bindField(const std::string& name, TComponent& component) override;
+
+    // The published handlers' names, in declaration order.
+    static std::vector<std::string> publishedMethodNames();
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+
+private:
+    void ShowService(std::size_t row);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+class TComponent;
+
+// Creates a component of a registered class by its class name, owned by AOwner; throws
+// EDefinitionError for a class the program does not have.
+TComponent* createComponent(const std::string& className, TComponent* AOwner);

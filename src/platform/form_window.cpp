@@ -1,0 +1,24 @@
+#include "form_window.h"
+
+#include <QCloseEvent>
+#include <QWindowStateChangeEvent>
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (!onCloseRequested || onCloseRequested())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && onMinimized)
+        onMinimized();
+}
+
+bool FormWindow::event(QEvent* event) {
+    // Qt re-creates the native window when the first browser needs an OpenGL surface.
+    if (event->type() == QEvent::WinIdChange && onNativeWindowChanged)
+        onNativeWindowChanged();
+    return QMainWindow::event(event);
+}

@@ -1,0 +1,87 @@
+#include "t_application.h"
+
+#include "t_form.h"
+#include "web_profile.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), m_argc(argc), m_argv(argv) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    // The forms hold the browser pages, which must be gone before the web profile they use.
+    DestroyComponents();
+    WebProfile::release();
+    m_qtApplication.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (m_qtApplication)
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    m_qtApplication = std::make_unique<QApplication>(m_argc, m_argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
+    // Closing the window only hides it; the program ends through Terminate alone.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::adoptForm(TForm& form) {
+    form.HandleNeeded();
+    if (!m_mainForm)
+        m_mainForm = &form;
+}
+
+int TApplication::Run() {
+    if (m_terminated)
+        return 0;
+    if (m_mainForm)
+        m_mainForm->Show();
+    return QCoreApplication::exec();
+}
+
+void TApplication::Terminate() {
+    m_terminated = true;
+    QCoreApplication::exit(0);
+}
+
+namespace {
+void reportError(const std::string& message) noexcept {
+    if (!Application)
+        return;
+    try {
+        Application->HandleException(message);
+    } catch (...) {
+        // The error box itself failed; there is nowhere left to report to.
+    }
+}
+} // namespace
+
+bool TApplication::Dispatch(const std::function<void()>& call) noexcept {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& error) {
+        reportError(error.what());
+    } catch (...) {
+        reportError("未知错误");
+    }
+    return false;
+}
+
+void TApplication::HandleException(const std::string& message) {
+    if (OnException) {
+        OnException(message);
+        return;
+    }
+    QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->widget() : nullptr;
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(message),
+                    QMessageBox::Ok, owner);
+    box.exec();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "t_component.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QApplication;
+class TForm;
+
+// The application object: owns the Qt application and the forms, runs the message loop, and is
+// the one place where an error thrown by an event handler is caught and shown.
+class TApplication : public TComponent {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    std::string_view ClassName() const override { return "TApplication"; }
+
+    // Starts the toolkit and the web engine; nothing may create a window before this.
+    void Initialize();
+
+    std::string Title;
+
+    // Replaces the error box, as a test or an embedding program may want.
+    std::function<void(const std::string& message)> OnException;
+
+    // Creates a form owned by the application, with its native window; the first one created
+    // becomes the main form.
+    template <class Form>
+    void CreateForm(Form*& reference) {
+        reference = new Form(this);
+        adoptForm(*reference);
+    }
+
+    TForm* MainForm() const { return m_mainForm; }
+
+    // Shows the main form and processes events until Terminate; returns the exit code.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return m_terminated; }
+
+    // Runs one call from the platform into the program's handlers. What it throws is shown in
+    // the error box and goes no further; returns whether the call completed.
+    static bool Dispatch(const std::function<void()>& call) noexcept;
+    void HandleException(const std::string& message);
+
+private:
+    void adoptForm(TForm& form);
+
+    int& m_argc;
+    char** m_argv;
+    std::unique_ptr<QApplication> m_qtApplication;
+    TForm* m_mainForm = nullptr;
+    bool m_terminated = false;
+};
+
+// The one application object of the process, as the handlers reach it.
+extern TApplication* Application;

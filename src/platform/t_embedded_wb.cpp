@@ -1,0 +1,56 @@
+#include "t_embedded_wb.h"
+
+#include "navigate_error.h"
+#include "text_conversion.h"
+#include "web_page.h"
+#include "web_profile.h"
+
+#include <QUrl>
+#include <algorithm>
+
+TEmbeddedWB::TEmbeddedWB(TComponent* AOwner)
+    : TControl(AOwner), m_view(new QWebEngineView),
+      m_page(new WebPage(WebProfile::shared(), m_view.get())) {
+    m_view->setPage(m_page);
+}
+
+TEmbeddedWB::~TEmbeddedWB() {
+    // The page goes before the view, and both long before the shared profile.
+    delete m_page;
+}
+
+QWidget* TEmbeddedWB::widget() const {
+    return m_view.get();
+}
+
+void TEmbeddedWB::setProperty(const std::string& name, const PropertyValue& value) {
+    if (name == "DisableCtrlShortcuts") {
+        m_disabledCtrlShortcuts = propertyAs<std::string>(value, name);
+    } else if (name.starts_with("PrintOptions.")) {
+        // The component's own print set-up stays off; printing is the engine's dialog.
+        propertyAs<std::string>(value, name);
+    } else {
+        TControl::setProperty(name, value);
+    }
+}
+
+void TEmbeddedWB::bindEvent(const std::string& eventName, const PublishedMethod& handler) {
+    if (eventName == "OnNewWindow3")
+        OnNewWindow3 = eventHandler<TEWBNewWindow3>(handler, eventName);
+    else
+        TControl::bindEvent(eventName, handler);
+}
+
+void TEmbeddedWB::NavigateTo(const std::string& address) {
+    const bool blank = std::all_of(address.begin(), address.end(),
+                                   [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    if (blank)
+        return;
+    const QString text = fromUtf8(address);
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.isRelative())
+        throw ENavigateError("无法打开地址“" + address + "”：" +
+                             (url.isValid() ? std::string("不是完整的地址")
+                                            : url.errorString().toStdString()));
+    m_view->load(url);
+}

@@ -1,0 +1,24 @@
+#include "web_profile.h"
+
+#include <QWebEngineProfile>
+#include <memory>
+
+namespace {
+std::unique_ptr<QWebEngineProfile>& instance() {
+    static std::unique_ptr<QWebEngineProfile> profile;
+    return profile;
+}
+} // namespace
+
+namespace WebProfile {
+QWebEngineProfile* shared() {
+    auto& profile = instance();
+    if (!profile)
+        profile = std::make_unique<QWebEngineProfile>(QStringLiteral("Pelorin"));
+    return profile.get();
+}
+
+void release() {
+    instance().reset();
+}
+} // namespace WebProfile

@@ -1,0 +1,20 @@
+#include "route_new_window.h"
+
+#include "service_table.h"
+
+const ServiceEntry* routeTarget(std::u16string_view bstrUrl) {
+    for (const ServiceEntry* entry : ServicesInRoutingOrder()) {
+        if (bstrUrl.starts_with(*entry->routingPrefix))
+            return entry;
+    }
+    return nullptr;
+}
+
+void RouteNewWindow(const std::u16string& bstrUrl, WordBool& Cancel,
+                    const std::function<void(const ServiceEntry&)>& activatePage) {
+    const ServiceEntry* target = routeTarget(bstrUrl);
+    if (!target)
+        return;
+    Cancel = WordTrue;
+    activatePage(*target);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "win_types.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct ServiceEntry;
+
+// The service whose routing prefix a new-window address begins with, testing the prefixes in
+// routing order; exact, case-sensitive, on 16-bit units, with no normalisation. nullptr for
+// none (the task list is never a target).
+const ServiceEntry* routeTarget(std::u16string_view bstrUrl);
+
+// A new-window request for one of the program's own services is cancelled (Cancel set before
+// anything else happens), then that service's page is activated. Any other request is left
+// untouched.
+void RouteNewWindow(const std::u16string& bstrUrl, WordBool& Cancel,
+                    const std::function<void(const ServiceEntry&)>& activatePage);

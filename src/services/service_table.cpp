@@ -1,0 +1,66 @@
+#include "service_table.h"
+
+#include "service_hosts.h"
+
+#include <algorithm>
+
+namespace {
+std::string http(const std::string& hostAndPath) {
+    return "http://" + hostAndPath;
+}
+
+std::u16string ascii16(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::array<ServiceEntry, ServiceCount> buildTable() {
+    const std::string mailStart = http(std::string(MailHost) + "/mail?hl=zh-CN");
+    const std::string calendarStart = http(std::string(PortalHost) + "/calendar/render");
+    const std::string readerStart = http(std::string(PortalHost) + "/reader/view/?tab=cy");
+    const std::string translateStart = http(std::string(TranslateHost) + "/translate_t");
+    return {{
+        {"tsGMail", "EmbeddedWB1", u"GMail", "GMail1", "GMail", "tsGMailShow", mailStart,
+         ascii16(http(MailHost)), 3},
+        {"tsCalendar", "EmbeddedWB2", u"日历", "N1", "日历", "tsCalendarShow", calendarStart,
+         ascii16(calendarStart), 1},
+        {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", readerStart,
+         ascii16(readerStart), 2},
+        {"tsTranslate", "EmbeddedWB4", u"在线翻译", "N5", "在线翻译", "tsTranslateShow",
+         translateStart, ascii16(translateStart), 4},
+        {"tsGTD", "EmbeddedWB5", u"GTD", "GTD1", "GTD", "tsGTDShow", http(TaskListHost),
+         std::nullopt, std::nullopt},
+    }};
+}
+} // namespace
+
+const std::array<ServiceEntry, ServiceCount>& ServiceTable() {
+    static const auto table = buildTable();
+    return table;
+}
+
+std::vector<const ServiceEntry*> ServicesInRoutingOrder() {
+    std::vector<const ServiceEntry*> routed;
+    for (const ServiceEntry& entry : ServiceTable()) {
+        if (entry.routingPrefix && entry.routingOrder)
+            routed.push_back(&entry);
+    }
+    std::sort(routed.begin(), routed.end(),
+              [](const ServiceEntry* a, const ServiceEntry* b) { return *a->routingOrder < *b->routingOrder; });
+    return routed;
+}
+
+const ServiceEntry* serviceByPageName(const std::string& pageName) {
+    for (const ServiceEntry& entry : ServiceTable()) {
+        if (entry.pageName == pageName)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const ServiceEntry* serviceByMenuItemName(const std::string& menuItemName) {
+    for (const ServiceEntry& entry : ServiceTable()) {
+        if (entry.menuItemName == menuItemName)
+            return &entry;
+    }
+    return nullptr;
+}

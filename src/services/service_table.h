@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One of the five services: the components that show it (by name), its captions, the address
+// its page opens first, and the prefix by which a new-window request is known to be its own.
+struct ServiceEntry {
+    std::string pageName;
+    std::string browserName;
+    std::u16string tabCaption;
+    std::string menuItemName;
+    std::string menuCaption;
+    std::string showHandler;
+    std::string startAddress;                 // 8-bit, handed to the browser
+    std::optional<std::u16string> routingPrefix; // 16-bit, compared with request addresses
+    std::optional<int> routingOrder;
+};
+
+inline constexpr std::size_t ServiceCount = 5;
+
+// The five services in page order: mail, calendar, feed reader, translation, task list.
+const std::array<ServiceEntry, ServiceCount>& ServiceTable();
+
+// The routed services in the order the router tests them.
+std::vector<const ServiceEntry*> ServicesInRoutingOrder();
+
+const ServiceEntry* serviceByPageName(const std::string& pageName);
+const ServiceEntry* serviceByMenuItemName(const std::string& menuItemName);
