@@ -2,11 +2,8 @@
 
 #include "form1.h"
 #include "program_name.h"
-#include "single_instance_guard.h"
 #include "t_application.h"
-#include "window_system.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -20,14 +17,7 @@ void prepareEnvironment() {
 }
 } // namespace
 
-int runPelorin(int argc, char** argv) {
-    try {
-        if (anotherCopyIsRunning())
-            return 0;
-    } catch (const EDisplayUnavailable& error) {
-        std::fprintf(stderr, "pelorin: %s\n", error.what());
-        return 1;
-    }
+int runApplication(int argc, char** argv) {
     prepareEnvironment();
     // Qt is given only the program name: no command line is read.
     int qtArgc = 1;

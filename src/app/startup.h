@@ -1,4 +1,5 @@
 #pragma once
 
-// The program from start to end; returns the exit code.
-int runPelorin(int argc, char** argv);
+// Everything after the single-instance guard: the application, its main form and the message
+// loop; returns the exit code.
+int runApplication(int argc, char** argv);

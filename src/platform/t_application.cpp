@@ -38,6 +38,11 @@ void TApplication::adoptForm(TForm& form) {
         m_mainForm = &form;
 }
 
+void TApplication::formDestroyed(const TForm& form) {
+    if (m_mainForm == &form)
+        m_mainForm = nullptr;
+}
+
 int TApplication::Run() {
     if (m_terminated)
         return 0;

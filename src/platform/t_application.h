@@ -35,6 +35,8 @@ public:
     }
 
     TForm* MainForm() const { return m_mainForm; }
+    // A form going away stops being the main form.
+    void formDestroyed(const TForm& form);
 
     // Shows the main form and processes events until Terminate; returns the exit code.
     int Run();

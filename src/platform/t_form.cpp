@@ -19,6 +19,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), m_window(std::make_uniqu
 }
 
 TForm::~TForm() {
+    if (Application)
+        Application->formDestroyed(*this);
     DestroyComponents();
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class FakeServiceServer;
+
+// The fake service server every browser of this test process is pointed at.
+FakeServiceServer& fakeServer();
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+bool processEventsUntil(const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(15));
+void processEventsFor(std::chrono::milliseconds duration);
+
+// The host and path-with-query of a service's start address.
+std::string hostOf(const std::string& address);
+std::string targetOf(const std::string& address);

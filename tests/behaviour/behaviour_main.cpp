@@ -1,0 +1,76 @@
+#include "behaviour_environment.h"
+#include "fake_service_server.h"
+#include "t_application.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+std::unique_ptr<FakeServiceServer> server;
+}
+
+FakeServiceServer& fakeServer() {
+    return *server;
+}
+
+bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void processEventsFor(std::chrono::milliseconds duration) {
+    processEventsUntil([] { return false; }, duration);
+}
+
+std::string hostOf(const std::string& address) {
+    return QUrl(QString::fromStdString(address)).host().toStdString();
+}
+
+std::string targetOf(const std::string& address) {
+    const QUrl url(QString::fromStdString(address));
+    QString target = url.path(QUrl::FullyEncoded);
+    if (target.isEmpty())
+        target = QStringLiteral("/");
+    if (url.hasQuery())
+        target += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+    return target.toStdString();
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // A home of its own, so the profile starts empty and nothing leaks into the user's.
+    QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    server = std::make_unique<FakeServiceServer>();
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", server->pelorinChromiumFlags().c_str(), 1);
+
+    int result = 0;
+    {
+        TApplication application(argc, argv);
+        Application->Initialize();
+        Application->Title = "Pelorin";
+        result = RUN_ALL_TESTS();
+    }
+    server.reset();
+    return result;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "behaviour_environment.h"
+#include "fake_service_server.h"
+#include "form1.h"
+#include "service_table.h"
+#include "t_application.h"
+#include "t_embedded_wb.h"
+#include "t_nx_page_control.h"
+#include "t_nx_tab_sheet.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A fresh main form per test, made the way the program makes it, with the requests of the
+// previous tests forgotten.
+class FormFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        fakeServer().clearRequests();
+        Application->OnException = [this](const std::string& message) { errors.push_back(message); };
+        Application->CreateForm(form);
+    }
+
+    void TearDown() override {
+        delete form;
+        form = nullptr;
+        Application->OnException = nullptr;
+    }
+
+    static const ServiceEntry& service(size_t row) { return ServiceTable()[row]; }
+
+    int startRequests(size_t row) const {
+        const std::string& address = service(row).startAddress;
+        return fakeServer().countRequests(hostOf(address), targetOf(address));
+    }
+
+    // The browsers need the event loop to run, so this waits by processing events.
+    bool waitForStartRequest(size_t row) const {
+        return processEventsUntil([&] { return startRequests(row) > 0; });
+    }
+
+    // Requests that reached the server for anything but the favicon and page reports.
+    std::vector<RecordedRequest> pageRequests() const {
+        std::vector<RecordedRequest> pages;
+        for (const RecordedRequest& request : fakeServer().requests()) {
+            if (request.target != "/favicon.ico" && !request.target.starts_with("/__report"))
+                pages.push_back(request);
+        }
+        return pages;
+    }
+
+    TForm1* form = nullptr;
+    std::vector<std::string> errors;
+};

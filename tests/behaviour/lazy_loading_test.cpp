@@ -1,0 +1,109 @@
+#include "form_fixture.h"
+#include "form_window.h"
+#include "t_menu_item.h"
+#include "tab_strip.h"
+
+#include <QTest>
+
+namespace {
+enum class Way { TabClick, ArrowKey, ShowHandler, MenuItem };
+
+const char* wayName(Way way) {
+    switch (way) {
+    case Way::TabClick: return "tab click";
+    case Way::ArrowKey: return "arrow key";
+    case Way::ShowHandler: return "show handler";
+    case Way::MenuItem: return "menu item";
+    }
+    return "?";
+}
+} // namespace
+
+class LazyLoading : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
+        ASSERT_TRUE(waitForStartRequest(0));
+    }
+
+    TabStrip& strip() const { return form->NxPageControl1->tabStrip(); }
+
+    // Shows the page at row from the page that is active now, which must be its left neighbour
+    // for the arrow key.
+    void show(size_t row, Way way) {
+        switch (way) {
+        case Way::TabClick: {
+            const QRect tab = strip().tabRects()[row];
+            QTest::mouseClick(&strip(), Qt::LeftButton, {}, QPoint(tab.center().x() + 8, tab.center().y()));
+            break;
+        }
+        case Way::ArrowKey:
+            strip().setFocus();
+            QTest::keyClick(&strip(), row > static_cast<size_t>(form->NxPageControl1->ActivePageIndex())
+                                          ? Qt::Key_Right
+                                          : Qt::Key_Left);
+            break;
+        case Way::ShowHandler:
+            std::get<TNotifyEvent>(*form->MethodAddress(service(row).showHandler))(form);
+            break;
+        case Way::MenuItem:
+            form->component<TMenuItem>(service(row).menuItemName).action().trigger();
+            break;
+        }
+    }
+};
+
+TEST_F(LazyLoading, AFirstShowNavigatesExactlyOnceWhicheverWayItComes) {
+    for (const Way way : {Way::TabClick, Way::ArrowKey, Way::ShowHandler, Way::MenuItem}) {
+        SCOPED_TRACE(wayName(way));
+        TearDown();
+        SetUp();
+        show(1, way);
+        EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsCalendar);
+        EXPECT_EQ(form->EmbeddedWB2->Tag, 1);
+        ASSERT_TRUE(waitForStartRequest(1));
+        show(0, way);
+        show(1, way);
+        processEventsFor(std::chrono::milliseconds(400));
+        EXPECT_EQ(startRequests(1), 1);
+        EXPECT_EQ(startRequests(0), 1) << "the mail page was shown again, not reloaded";
+    }
+}
+
+TEST_F(LazyLoading, EveryPageLoadsItsOwnServiceOnlyWhenFirstShown) {
+    for (size_t row = 1; row < ServiceCount; ++row) {
+        EXPECT_EQ(startRequests(row), 0) << service(row).pageName;
+        show(row, Way::ShowHandler);
+        ASSERT_TRUE(waitForStartRequest(row)) << service(row).pageName;
+    }
+    for (size_t row = 0; row < ServiceCount; ++row)
+        show(row, Way::MenuItem);
+    processEventsFor(std::chrono::milliseconds(400));
+    for (size_t row = 0; row < ServiceCount; ++row)
+        EXPECT_EQ(startRequests(row), 1) << service(row).pageName;
+}
+
+TEST_F(LazyLoading, ALoadedPageKeepsWhereTheUserWent) {
+    show(1, Way::TabClick);
+    ASSERT_TRUE(waitForStartRequest(1));
+    const QUrl elsewhere(QString::fromStdString("http://" + hostOf(service(1).startAddress) + "/calendar/week"));
+    form->EmbeddedWB2->view().load(elsewhere);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return fakeServer().countRequests(hostOf(service(1).startAddress), "/calendar/week") == 1; }));
+    show(0, Way::TabClick);
+    show(1, Way::TabClick);
+    processEventsFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(startRequests(1), 1);
+    EXPECT_EQ(form->EmbeddedWB2->view().url(), elsewhere);
+}
+
+TEST_F(LazyLoading, TheArrowKeysStopAtTheEndsWithoutWrapping) {
+    strip().setFocus();
+    QTest::keyClick(&strip(), Qt::Key_Left);
+    EXPECT_EQ(form->NxPageControl1->ActivePageIndex(), 0);
+    for (int step = 0; step < 6; ++step)
+        QTest::keyClick(&strip(), Qt::Key_Right);
+    EXPECT_EQ(form->NxPageControl1->ActivePageIndex(), 4);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "fake_service_server.h"
+#include "pelorin_process.h"
+#include "scratch_home.h"
+#include "x11_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+inline constexpr char MainCaption[] = "Pelorin - Version 0.2.2";
+
+// One run of the built program in a home of its own, against a fresh fake server, on the
+// test desktop.
+class E2eSession : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x11.isConnected()) << "needs the test desktop (scripts/test starts it)";
+        ASSERT_TRUE(x11.findWindowsByClass("Pelorin").empty()) << "a Pelorin is already running here";
+    }
+
+    std::unique_ptr<PelorinProcess> startPelorin() {
+        auto process = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+        EXPECT_TRUE(process->start());
+        return process;
+    }
+
+    // The main window: the one of class Pelorin that carries the caption.
+    std::optional<xcb_window_t> mainWindow() {
+        for (const xcb_window_t window : x11.findWindowsByClass("Pelorin")) {
+            if (x11.title(window) == MainCaption)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<xcb_window_t> waitForMainWindowShown() {
+        std::optional<xcb_window_t> found;
+        x11.waitUntil(
+            [&] {
+                found = mainWindow();
+                return found && x11.isViewable(*found);
+            },
+            std::chrono::seconds(30));
+        if (found && x11.isViewable(*found))
+            return found;
+        return std::nullopt;
+    }
+
+    // Waits until the server has seen no new request for a while, so that what follows can be
+    // told apart from the loading of pages before it.
+    void waitUntilServerIsQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(800)) {
+        auto seen = server.requests().size();
+        auto since = std::chrono::steady_clock::now();
+        x11.waitUntil(
+            [&] {
+                const auto now = server.requests().size();
+                if (now != seen) {
+                    seen = now;
+                    since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - since >= quiet;
+            },
+            std::chrono::seconds(20));
+    }
+
+    bool isMaximized(xcb_window_t window) {
+        const auto state = x11.netWmState(window);
+        auto has = [&](const char* atom) { return std::find(state.begin(), state.end(), atom) != state.end(); };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
+    ScratchHome home;
+    FakeServiceServer server;
+    X11Driver x11;
+};

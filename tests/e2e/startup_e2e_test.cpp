@@ -1,0 +1,100 @@
+#include "e2e_session.h"
+#include "service_hosts.h"
+
+#include <QThread>
+
+namespace {
+const std::string mailTarget = "/mail?hl=zh-CN";
+
+struct WindowSnapshot {
+    xcb_window_t window;
+    bool viewable;
+    int x, y, width, height;
+    bool operator==(const WindowSnapshot&) const = default;
+};
+} // namespace
+
+class Startup : public E2eSession {
+protected:
+    WindowSnapshot snapshot(xcb_window_t window) {
+        const auto geometry = x11.geometry(window);
+        return {window, x11.isViewable(window), geometry ? geometry->x : -1, geometry ? geometry->y : -1,
+                geometry ? geometry->width : -1, geometry ? geometry->height : -1};
+    }
+
+    // A second copy must end at once, silently, and change nothing of the first.
+    void expectSecondStartEndsAtOnce(xcb_window_t first) {
+        waitUntilServerIsQuiet();
+        const WindowSnapshot before = snapshot(first);
+        const auto windowsBefore = x11.findWindowsByClass("Pelorin");
+        const auto requestsBefore = server.requests().size();
+
+        auto second = startPelorin();
+        const auto exitCode = second->waitForExit(std::chrono::seconds(10));
+        ASSERT_TRUE(exitCode.has_value()) << "the second copy did not end";
+        EXPECT_EQ(*exitCode, 0);
+        EXPECT_TRUE(second->stderrText().isEmpty()) << second->stderrText().toStdString();
+        EXPECT_TRUE(second->stdoutText().isEmpty());
+
+        QThread::msleep(500);
+        EXPECT_EQ(x11.findWindowsByClass("Pelorin"), windowsBefore) << "no window of its own";
+        EXPECT_EQ(snapshot(first), before) << "the running copy is left as it was";
+        EXPECT_EQ(server.requests().size(), requestsBefore) << "nothing loaded";
+    }
+};
+
+TEST_F(Startup, OpensMaximizedAndTheFirstRequestIsTheMailStartAddress) {
+    auto pelorin = startPelorin();
+    ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)))
+        << pelorin->stderrText().toStdString();
+    const auto window = waitForMainWindowShown();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
+    QThread::msleep(1500);
+
+    const auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().host, MailHost);
+    EXPECT_EQ(requests.front().target, mailTarget);
+    for (const RecordedRequest& request : requests) {
+        EXPECT_EQ(request.host, MailHost) << "no other service is asked for at start: " << request.target;
+        if (request.target != "/favicon.ico") {
+            EXPECT_EQ(request.target, mailTarget);
+        }
+    }
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1);
+}
+
+TEST_F(Startup, ASecondStartWhileTheFirstIsShownEndsAtOnce) {
+    auto first = startPelorin();
+    const auto window = waitForMainWindowShown();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
+    expectSecondStartEndsAtOnce(*window);
+    EXPECT_TRUE(first->isRunning());
+}
+
+TEST_F(Startup, ASecondStartWhileTheFirstIsHiddenEndsAtOnce) {
+    auto first = startPelorin();
+    const auto window = waitForMainWindowShown();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
+    ASSERT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)))
+        << "closing hides the window";
+    ASSERT_TRUE(first->isRunning());
+    expectSecondStartEndsAtOnce(*window);
+    EXPECT_FALSE(x11.isViewable(*window)) << "not brought back";
+}
+
+TEST_F(Startup, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
+    auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+    pelorin->environment().remove("DISPLAY");
+    ASSERT_TRUE(pelorin->start());
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(10));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_FALSE(pelorin->crashed());
+    const QByteArray message = pelorin->stderrText();
+    EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
+    EXPECT_TRUE(message.contains("display")) << message.toStdString();
+}

@@ -1,0 +1,84 @@
+#include "service_hosts.h"
+#include "service_table.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+struct ExpectedRow {
+    const char* page;
+    const char* browser;
+    std::u16string tabCaption;
+    const char* menuItem;
+    const char* menuCaption;
+    const char* handler;
+    std::string startAddress;
+    std::optional<std::u16string> prefix;
+    std::optional<int> order;
+};
+
+std::u16string u16(const std::string& ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+std::vector<ExpectedRow> expectedRows() {
+    const std::string mail = std::string("http://") + MailHost;
+    const std::string calendar = std::string("http://") + PortalHost + "/calendar/render";
+    const std::string reader = std::string("http://") + PortalHost + "/reader/view/?tab=cy";
+    const std::string translate = std::string("http://") + TranslateHost + "/translate_t";
+    return {
+        {"tsGMail", "EmbeddedWB1", u"GMail", "GMail1", "GMail", "tsGMailShow", mail + "/mail?hl=zh-CN",
+         u16(mail), 3},
+        {"tsCalendar", "EmbeddedWB2", u"日历", "N1", "日历", "tsCalendarShow", calendar, u16(calendar), 1},
+        {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", reader, u16(reader), 2},
+        {"tsTranslate", "EmbeddedWB4", u"在线翻译", "N5", "在线翻译", "tsTranslateShow", translate,
+         u16(translate), 4},
+        {"tsGTD", "EmbeddedWB5", u"GTD", "GTD1", "GTD", "tsGTDShow",
+         std::string("http://") + TaskListHost, std::nullopt, std::nullopt},
+    };
+}
+} // namespace
+
+TEST(ServiceTable, HoldsTheFiveServicesInPageOrder) {
+    const auto expected = expectedRows();
+    ASSERT_EQ(ServiceTable().size(), expected.size());
+    for (size_t row = 0; row < expected.size(); ++row) {
+        SCOPED_TRACE(expected[row].page);
+        const ServiceEntry& entry = ServiceTable()[row];
+        EXPECT_EQ(entry.pageName, expected[row].page);
+        EXPECT_EQ(entry.browserName, expected[row].browser);
+        EXPECT_EQ(entry.tabCaption, expected[row].tabCaption);
+        EXPECT_EQ(entry.menuItemName, expected[row].menuItem);
+        EXPECT_EQ(entry.menuCaption, expected[row].menuCaption);
+        EXPECT_EQ(entry.showHandler, expected[row].handler);
+        EXPECT_EQ(entry.startAddress, expected[row].startAddress);
+        EXPECT_EQ(entry.routingPrefix, expected[row].prefix);
+        EXPECT_EQ(entry.routingOrder, expected[row].order);
+    }
+}
+
+TEST(ServiceTable, TabAndMenuCaptionsAreTheSameText) {
+    for (const ServiceEntry& entry : ServiceTable())
+        EXPECT_EQ(entry.tabCaption, QString::fromStdString(entry.menuCaption).toStdU16String());
+}
+
+TEST(ServiceTable, AllStartAddressesArePlainHttp) {
+    for (const ServiceEntry& entry : ServiceTable())
+        EXPECT_TRUE(entry.startAddress.starts_with("http://")) << entry.startAddress;
+}
+
+TEST(ServiceTable, RoutingOrderIsCalendarReaderMailTranslation) {
+    std::vector<std::string> pages;
+    for (const ServiceEntry* entry : ServicesInRoutingOrder())
+        pages.push_back(entry->pageName);
+    EXPECT_EQ(pages, (std::vector<std::string>{"tsCalendar", "tsRSS", "tsGMail", "tsTranslate"}));
+}
+
+TEST(ServiceTable, LooksUpByPageAndByMenuItem) {
+    ASSERT_NE(serviceByPageName("tsRSS"), nullptr);
+    EXPECT_EQ(serviceByPageName("tsRSS")->menuItemName, "N2");
+    ASSERT_NE(serviceByMenuItemName("GTD1"), nullptr);
+    EXPECT_EQ(serviceByMenuItemName("GTD1")->pageName, "tsGTD");
+    EXPECT_EQ(serviceByPageName("tsNothing"), nullptr);
+    EXPECT_EQ(serviceByMenuItemName("N4"), nullptr);
+}
