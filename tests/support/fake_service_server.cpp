@@ -1,0 +1,170 @@
+#include "fake_service_server.h"
+
+#include <algorithm>
+#include <cctype>
+#include <httplib.h>
+#include <stdexcept>
+#include <sys/socket.h>
+
+namespace {
+
+std::string hostWithoutPort(std::string host) {
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!host.empty() && host.front() == '[') {
+        return host.substr(0, host.find(']') + 1);
+    }
+    return host.substr(0, host.find(':'));
+}
+
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string defaultPage(const std::string& host, const std::string& path) {
+    const std::string name = htmlEscaped(host + " " + path);
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + name +
+           "</title></head>\n<body><h1>" + name + "</h1></body></html>\n";
+}
+
+} // namespace
+
+FakeServiceServer::FakeServiceServer(int port) : m_server(std::make_unique<httplib::Server>()) {
+    // Five pages keep several keep-alive connections each, and every connection holds a
+    // pool thread: the default pool of 8 would leave new requests queued for seconds.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // httplib's default adds SO_REUSEPORT, which lets a second server share a taken port.
+    m_server->set_socket_options([](socket_t socket) {
+        const int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response);
+    };
+    m_server->Get(".*", handler);
+    m_server->Post(".*", handler);
+    m_server->Put(".*", handler);
+    m_server->Patch(".*", handler);
+    m_server->Delete(".*", handler);
+    m_server->Options(".*", handler);
+
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+    } else if (m_server->bind_to_port("127.0.0.1", port)) {
+        m_port = port;
+    }
+    if (m_port <= 0) {
+        throw std::runtime_error("FakeServiceServer: cannot listen on 127.0.0.1:" +
+                                 std::to_string(port));
+    }
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the loop runs would be lost and the join below would hang.
+    while (!m_server->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+FakeServiceServer::~FakeServiceServer() {
+    m_server->stop();
+    m_thread.join();
+}
+
+std::string FakeServiceServer::hostResolverRules() const {
+    return "MAP * 127.0.0.1:" + std::to_string(m_port);
+}
+
+std::string FakeServiceServer::pelorinChromiumFlags() const {
+    return "--host-resolver-rules=\"" + hostResolverRules() + "\" --disable-gpu";
+}
+
+void FakeServiceServer::setPage(const std::string& host, const std::string& path,
+                                const std::string& html) {
+    std::lock_guard lock(m_mutex);
+    m_pages[{hostWithoutPort(host), path}] = html;
+}
+
+std::vector<RecordedRequest> FakeServiceServer::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+int FakeServiceServer::countRequests(const std::string& host,
+                                     const std::string& pathWithQuery) const {
+    std::lock_guard lock(m_mutex);
+    return countLocked(host, pathWithQuery);
+}
+
+bool FakeServiceServer::waitForRequest(const std::string& host, const std::string& pathWithQuery,
+                                       std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    return m_recorded.wait_for(lock, timeout, [&] { return countLocked(host, pathWithQuery) > 0; });
+}
+
+void FakeServiceServer::clearRequests() {
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+void FakeServiceServer::setObserver(Observer observer) {
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+int FakeServiceServer::countLocked(const std::string& host,
+                                   const std::string& pathWithQuery) const {
+    return static_cast<int>(std::count_if(m_requests.begin(), m_requests.end(), [&](auto& r) {
+        return r.host == host && r.target == pathWithQuery;
+    }));
+}
+
+void FakeServiceServer::handle(const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest recorded{hostWithoutPort(request.get_header_value("Host")), request.target,
+                             request.method, std::chrono::steady_clock::now()};
+    Observer observer;
+    std::string page;
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(recorded);
+        observer = m_observer;
+        const std::string withoutQuery = recorded.target.substr(0, recorded.target.find('?'));
+        auto found = m_pages.find({recorded.host, recorded.target});
+        if (found == m_pages.end()) {
+            found = m_pages.find({recorded.host, withoutQuery});
+        }
+        page = found != m_pages.end() ? found->second : defaultPage(recorded.host, withoutQuery);
+    }
+    m_recorded.notify_all();
+    if (observer) {
+        observer(recorded);
+    }
+
+    if (request.path == "/__report") {
+        // Pages report with fetch() from their own origin to any host; let them all through.
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Origin", "*");
+        response.set_header("Access-Control-Allow-Headers", "*");
+        response.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        return;
+    }
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(page, "text/html; charset=utf-8");
+}

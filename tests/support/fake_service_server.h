@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+struct RecordedRequest {
+    std::string host;   // the Host header, lower case, without ":port"
+    std::string target; // path with query, exactly as sent
+    std::string method;
+    std::chrono::steady_clock::time_point time;
+};
+
+// A local HTTP server standing in for every web service. The browser is sent here with
+// Chromium's host-resolver rule, so every host arrives on this one port and is told apart
+// by its Host header. Every request is recorded, the page reports (/__report) too.
+class FakeServiceServer {
+public:
+    using Observer = std::function<void(const RecordedRequest&)>;
+
+    // port 0 picks a free one. Throws std::runtime_error when the port cannot be bound.
+    explicit FakeServiceServer(int port = 0);
+    ~FakeServiceServer();
+    FakeServiceServer(const FakeServiceServer&) = delete;
+    FakeServiceServer& operator=(const FakeServiceServer&) = delete;
+
+    int port() const { return m_port; }
+    // "MAP * 127.0.0.1:PORT"
+    std::string hostResolverRules() const;
+    // The value for QTWEBENGINE_CHROMIUM_FLAGS; the rule is quoted because Qt splits the
+    // value at spaces.
+    std::string pelorinChromiumFlags() const;
+
+    // Serves html for host and path. A request whose whole target (path with query) was
+    // set wins; else one set for its path without the query; else the default page.
+    void setPage(const std::string& host, const std::string& path, const std::string& html);
+
+    std::vector<RecordedRequest> requests() const;
+    int countRequests(const std::string& host, const std::string& pathWithQuery) const;
+    // True as soon as a matching request has been recorded since the last clearRequests(),
+    // including one recorded before the call.
+    bool waitForRequest(const std::string& host, const std::string& pathWithQuery,
+                        std::chrono::milliseconds timeout);
+    void clearRequests();
+
+    // Called on a server thread for each request, after it is recorded.
+    void setObserver(Observer observer);
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response);
+    int countLocked(const std::string& host, const std::string& pathWithQuery) const;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_recorded;
+    std::vector<RecordedRequest> m_requests;
+    std::map<std::pair<std::string, std::string>, std::string> m_pages;
+    Observer m_observer;
+};

@@ -1,0 +1,90 @@
+#include "pelorin_process.h"
+
+#include "fake_service_server.h"
+#include "scratch_home.h"
+
+#include <QFile>
+#include <atomic>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Two runs in one scratch home (a second start) must not truncate each other's output.
+QString outputStem(const ScratchHome& home) {
+    static std::atomic<int> runs{0};
+    return QStringLiteral("%1/pelorin-%2").arg(home.path()).arg(++runs);
+}
+
+QByteArray fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+PelorinProcess::PelorinProcess(QString binaryPath, const ScratchHome& home,
+                               const FakeServiceServer& server)
+    : m_binaryPath(std::move(binaryPath)), m_outputStem(outputStem(home)),
+      m_environment(home.environment()) {
+    m_environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
+                         QString::fromStdString(server.pelorinChromiumFlags()));
+    // The engine cannot start its sandbox as root.
+    if (geteuid() == 0) {
+        m_environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+}
+
+PelorinProcess::~PelorinProcess() {
+    if (isRunning()) {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+}
+
+bool PelorinProcess::start(const QStringList& arguments) {
+    m_process.setProcessEnvironment(m_environment);
+    m_process.setStandardErrorFile(m_outputStem + ".stderr", QIODevice::Truncate);
+    m_process.setStandardOutputFile(m_outputStem + ".stdout", QIODevice::Truncate);
+    m_process.start(m_binaryPath, arguments);
+    m_started = m_process.waitForStarted();
+    return m_started;
+}
+
+std::optional<int> PelorinProcess::waitForExit(std::chrono::milliseconds timeout) {
+    if (!m_started) {
+        return -1;
+    }
+    if (isRunning() && !m_process.waitForFinished(static_cast<int>(timeout.count()))) {
+        return std::nullopt;
+    }
+    return crashed() ? -1 : m_process.exitCode();
+}
+
+bool PelorinProcess::isRunning() const {
+    return m_process.state() != QProcess::NotRunning;
+}
+
+bool PelorinProcess::crashed() const {
+    return m_started && m_process.exitStatus() == QProcess::CrashExit;
+}
+
+void PelorinProcess::terminate() {
+    m_process.terminate();
+}
+
+void PelorinProcess::kill() {
+    m_process.kill();
+}
+
+qint64 PelorinProcess::pid() const {
+    return m_process.processId();
+}
+
+QByteArray PelorinProcess::stderrText() const {
+    return fileText(m_outputStem + ".stderr");
+}
+
+QByteArray PelorinProcess::stdoutText() const {
+    return fileText(m_outputStem + ".stdout");
+}

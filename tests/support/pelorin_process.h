@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+class FakeServiceServer;
+class ScratchHome;
+
+// The built binary run as a child, in a scratch home and pointed at a fake service server.
+// Its output goes to files in the scratch home, so a child that logs a lot never blocks on
+// a full pipe while the test is not reading.
+class PelorinProcess {
+public:
+    PelorinProcess(QString binaryPath, const ScratchHome& home, const FakeServiceServer& server);
+    ~PelorinProcess(); // kills a child still running and waits for it
+    PelorinProcess(const PelorinProcess&) = delete;
+    PelorinProcess& operator=(const PelorinProcess&) = delete;
+
+    // Before start(): change the child's environment (e.g. remove DISPLAY).
+    QProcessEnvironment& environment() { return m_environment; }
+
+    bool start(const QStringList& arguments = {}); // true once the child runs
+    // The exit code; -1 for a crash (see crashed()) or a child that never started;
+    // nullopt while it still runs.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    bool isRunning() const;
+    bool crashed() const;
+    void terminate(); // SIGTERM
+    void kill();      // SIGKILL
+    qint64 pid() const;
+    QByteArray stderrText() const;
+    QByteArray stdoutText() const;
+
+private:
+    QString m_binaryPath;
+    QString m_outputStem; // stderr and stdout go to STEM.stderr and STEM.stdout
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    bool m_started = false;
+};

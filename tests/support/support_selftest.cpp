@@ -1,0 +1,141 @@
+#include "fake_service_server.h"
+#include "x11_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+httplib::Result getAs(const FakeServiceServer& server, const std::string& host,
+                      const std::string& target) {
+    httplib::Client client("127.0.0.1", server.port());
+    return client.Get(target.c_str(), httplib::Headers{{"Host", host}});
+}
+
+bool contains(const std::vector<xcb_window_t>& windows, xcb_window_t window) {
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+} // namespace
+
+TEST(FakeServiceServer, RecordsHostWithoutPortAndTargetAsSent) {
+    FakeServiceServer server;
+    auto result = getAs(server, "Mail.Google.com:8080", "/mail/u/0/?tab=rm%20x&a=1");
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, 200);
+    EXPECT_NE(result->body.find("<title>mail.google.com /mail/u/0/</title>"), std::string::npos)
+        << result->body;
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].host, "mail.google.com");
+    EXPECT_EQ(requests[0].target, "/mail/u/0/?tab=rm%20x&a=1");
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(server.countRequests("mail.google.com", "/mail/u/0/?tab=rm%20x&a=1"), 1);
+    EXPECT_EQ(server.countRequests("mail.google.com", "/mail/u/0/"), 0);
+    EXPECT_EQ(server.countRequests("www.google.com", "/mail/u/0/?tab=rm%20x&a=1"), 0);
+
+    server.clearRequests();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(FakeServiceServer, ServesPagesSetPerHostAndPath) {
+    FakeServiceServer server;
+    server.setPage("www.google.com", "/calendar/render", "<p>by path</p>");
+    server.setPage("www.google.com", "/calendar/render?mode=week", "<p>by target</p>");
+
+    auto byPath = getAs(server, "www.google.com", "/calendar/render?mode=day");
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->body, "<p>by path</p>");
+    auto byTarget = getAs(server, "www.google.com", "/calendar/render?mode=week");
+    ASSERT_TRUE(byTarget);
+    EXPECT_EQ(byTarget->body, "<p>by target</p>");
+    auto otherHost = getAs(server, "reader.example", "/calendar/render");
+    ASSERT_TRUE(otherHost);
+    EXPECT_NE(otherHost->body.find("reader.example /calendar/render"), std::string::npos);
+}
+
+TEST(FakeServiceServer, AnswersAndRecordsReports) {
+    FakeServiceServer server;
+    auto result = getAs(server, "translate.google.com", "/__report?event=keydown&key=Enter");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 204);
+    EXPECT_EQ(result->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(server.countRequests("translate.google.com", "/__report?event=keydown&key=Enter"), 1);
+}
+
+TEST(FakeServiceServer, WaitsForARequestFromAnotherThread) {
+    FakeServiceServer server;
+    EXPECT_FALSE(server.waitForRequest("mail.google.com", "/late", 50ms));
+    std::thread later([&] {
+        std::this_thread::sleep_for(100ms);
+        getAs(server, "mail.google.com", "/late");
+    });
+    EXPECT_TRUE(server.waitForRequest("mail.google.com", "/late", 5s));
+    later.join();
+    EXPECT_EQ(server.pelorinChromiumFlags(),
+              "--host-resolver-rules=\"MAP * 127.0.0.1:" + std::to_string(server.port()) +
+                  "\" --disable-gpu");
+}
+
+TEST(X11Driver, FindsUnmappedWindowsByClassAnywhereInTheTree) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no DISPLAY";
+    }
+    X11Driver driver;
+    ASSERT_TRUE(driver.isConnected());
+
+    // Our own connection, as another program would make them: a top-level window and one
+    // nested inside another, never mapped.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t topLevel = xcb_generate_id(connection);
+    const xcb_window_t outer = xcb_generate_id(connection);
+    const xcb_window_t nested = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, topLevel, root, 0, 0, 50, 40, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, outer, root, 0, 0, 50, 40, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, nested, outer, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char wmClass[] = "selftest\0Selftest\0";
+    for (xcb_window_t window : {topLevel, nested}) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                            XCB_ATOM_STRING, 8, sizeof wmClass - 1, wmClass);
+    }
+    const std::string title = "自测 Pelorin";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, topLevel, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, 5, "plain");
+    xcb_intern_atom_reply_t* names[2] = {
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 12, "_NET_WM_NAME"),
+                              nullptr),
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 11, "UTF8_STRING"),
+                              nullptr)};
+    ASSERT_TRUE(names[0] && names[1]);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, topLevel, names[0]->atom, names[1]->atom,
+                        8, static_cast<uint32_t>(title.size()), title.data());
+    std::free(names[0]);
+    std::free(names[1]);
+    // A round trip, so that the windows exist on the server before the driver looks.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+    const auto found = driver.findWindowsByClass("Selftest");
+    EXPECT_TRUE(contains(found, topLevel));
+    EXPECT_TRUE(contains(found, nested));
+    EXPECT_FALSE(contains(found, outer));
+    EXPECT_FALSE(contains(driver.findWindowsByClass("selftest"), topLevel))
+        << "matched the instance part instead of the class";
+    EXPECT_FALSE(driver.isViewable(topLevel));
+    EXPECT_EQ(driver.title(topLevel), title);
+
+    xcb_destroy_window(connection, topLevel);
+    xcb_destroy_window(connection, outer);
+    xcb_disconnect(connection);
+}

@@ -1,0 +1,326 @@
+#include "x11_driver.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace {
+
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> ReplyPtr<Reply> owned(Reply* reply) {
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+std::string propertyBytes(xcb_get_property_reply_t* reply) {
+    if (!reply || reply->type == XCB_ATOM_NONE) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                       static_cast<size_t>(xcb_get_property_value_length(reply)));
+}
+
+// WM_CLASS holds "instance\0class\0".
+std::string classPart(const std::string& wmClass) {
+    const auto instanceEnd = wmClass.find('\0');
+    if (instanceEnd == std::string::npos) {
+        return {};
+    }
+    const std::string rest = wmClass.substr(instanceEnd + 1);
+    return rest.substr(0, rest.find('\0'));
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool runXdotool(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForStarted(5000)) {
+        return false;
+    }
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+X11Driver::X11Driver() {
+    m_connection = xcb_connect(nullptr, &m_screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        return;
+    }
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < m_screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    m_root = screens.data->root;
+}
+
+X11Driver::~X11Driver() {
+    xcb_disconnect(m_connection);
+}
+
+bool X11Driver::isConnected() const {
+    return xcb_connection_has_error(m_connection) == 0 && m_root != XCB_WINDOW_NONE;
+}
+
+xcb_atom_t X11Driver::atom(const std::string& name) {
+    if (auto found = m_atoms.find(name); found != m_atoms.end()) {
+        return found->second;
+    }
+    auto reply = owned(xcb_intern_atom_reply(
+        m_connection,
+        xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+        nullptr));
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    m_atoms[name] = value;
+    return value;
+}
+
+std::string X11Driver::atomName(xcb_atom_t atom) {
+    auto reply = owned(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr));
+    if (!reply) {
+        return {};
+    }
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       static_cast<size_t>(xcb_get_atom_name_name_length(reply.get())));
+}
+
+std::vector<xcb_window_t> X11Driver::children(xcb_window_t window) {
+    auto reply =
+        owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    if (!reply) {
+        return {};
+    }
+    const xcb_window_t* first = xcb_query_tree_children(reply.get());
+    return {first, first + xcb_query_tree_children_length(reply.get())};
+}
+
+std::string X11Driver::wmClassClass(xcb_window_t window) {
+    auto reply = owned(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+        nullptr));
+    return classPart(propertyBytes(reply.get()));
+}
+
+std::vector<xcb_window_t> X11Driver::descendants(xcb_window_t window) {
+    std::vector<xcb_window_t> result;
+    for (xcb_window_t child : children(window)) {
+        result.push_back(child);
+        const auto below = descendants(child);
+        result.insert(result.end(), below.begin(), below.end());
+    }
+    return result;
+}
+
+std::vector<xcb_window_t> X11Driver::findWindowsByClass(const std::string& wmClassClass) {
+    std::vector<xcb_window_t> found;
+    std::vector<xcb_window_t> level{m_root};
+    // One level at a time, with all its requests sent before the first reply is read:
+    // a round trip per window would make the walk slow on a busy desktop.
+    while (!level.empty()) {
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (xcb_window_t window : level) {
+            trees.push_back(xcb_query_tree(m_connection, window));
+        }
+        std::vector<xcb_window_t> next;
+        for (auto cookie : trees) {
+            // A window may vanish during the walk; its reply is then null.
+            auto reply = owned(xcb_query_tree_reply(m_connection, cookie, nullptr));
+            if (reply) {
+                const xcb_window_t* first = xcb_query_tree_children(reply.get());
+                next.insert(next.end(), first, first + xcb_query_tree_children_length(reply.get()));
+            }
+        }
+        std::vector<xcb_get_property_cookie_t> classes;
+        for (xcb_window_t window : next) {
+            classes.push_back(xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS,
+                                               XCB_ATOM_STRING, 0, 256));
+        }
+        for (size_t i = 0; i < next.size(); ++i) {
+            auto reply = owned(xcb_get_property_reply(m_connection, classes[i], nullptr));
+            if (classPart(propertyBytes(reply.get())) == wmClassClass) {
+                found.push_back(next[i]);
+            }
+        }
+        level = std::move(next);
+    }
+    return found;
+}
+
+bool X11Driver::isViewable(xcb_window_t window) {
+    auto reply = owned(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<xcb_window_t> X11Driver::clientList() {
+    auto reply = owned(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, m_root, atom("_NET_CLIENT_LIST"),
+                                                XCB_ATOM_WINDOW, 0, 4096),
+                               nullptr));
+    if (!reply || reply->format != 32) {
+        return {};
+    }
+    const auto* first = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    return {first, first + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::string X11Driver::title(xcb_window_t window) {
+    auto netName =
+        owned(xcb_get_property_reply(m_connection,
+                                     xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"),
+                                                      atom("UTF8_STRING"), 0, 4096),
+                                     nullptr));
+    if (netName && netName->type != XCB_ATOM_NONE) {
+        return propertyBytes(netName.get());
+    }
+    auto name =
+        owned(xcb_get_property_reply(m_connection,
+                                     xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME,
+                                                      XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+                                     nullptr));
+    return propertyBytes(name.get());
+}
+
+std::optional<X11Driver::Geometry> X11Driver::geometry(xcb_window_t window) {
+    auto size = owned(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    auto origin = owned(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+    if (!size || !origin) {
+        return std::nullopt;
+    }
+    return Geometry{origin->dst_x, origin->dst_y, size->width, size->height};
+}
+
+std::vector<std::string> X11Driver::netWmState(xcb_window_t window) {
+    auto reply = owned(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr));
+    std::vector<std::string> names;
+    if (!reply || reply->format != 32) {
+        return names;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) {
+        names.push_back(atomName(atoms[i]));
+    }
+    return names;
+}
+
+xcb_window_t X11Driver::activeWindow() {
+    auto reply = owned(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"),
+                                                XCB_ATOM_WINDOW, 0, 1),
+                               nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+        return XCB_WINDOW_NONE;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+std::optional<xcb_window_t> X11Driver::trayOwner() {
+    const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S" + std::to_string(m_screenNumber));
+    auto reply = owned(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+    if (!reply || reply->owner == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    return reply->owner;
+}
+
+std::optional<X11Driver::Geometry> X11Driver::trayIconGeometry() {
+    // trayer's panel has class "trayer" and its group leader "Trayer"; the icons are
+    // embedded inside the panel, whose frame the window manager puts anywhere in the tree.
+    for (xcb_window_t window : descendants(m_root)) {
+        if (lowerCase(wmClassClass(window)).find("trayer") == std::string::npos ||
+            !isViewable(window)) {
+            continue;
+        }
+        for (xcb_window_t inner : descendants(window)) {
+            if (!isViewable(inner)) {
+                continue;
+            }
+            const auto box = geometry(inner);
+            if (box && box->width >= 8 && box->width <= 64 && box->height >= 8 &&
+                box->height <= 64) {
+                return box;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool X11Driver::waitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    constexpr auto pollInterval = std::chrono::milliseconds(20);
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        // An in-process test's own windows and browsers must keep running while it waits.
+        auto* application = QCoreApplication::instance();
+        if (application && application->thread() == QThread::currentThread()) {
+            QEventLoop loop;
+            QTimer::singleShot(pollInterval, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
+            std::this_thread::sleep_for(pollInterval);
+        }
+    }
+}
+
+bool X11Driver::click(int x, int y, int button) {
+    return runXdotool(
+        {"mousemove", QString::number(x), QString::number(y), "click", QString::number(button)});
+}
+
+bool X11Driver::doubleClick(int x, int y) {
+    return runXdotool({"mousemove", QString::number(x), QString::number(y), "click", "--repeat",
+                       "2", "--delay", "80", "1"});
+}
+
+bool X11Driver::key(const std::string& keysym) {
+    return runXdotool({"key", QString::fromStdString(keysym)});
+}
+
+bool X11Driver::keyToWindow(xcb_window_t window, const std::string& keysym) {
+    // Focus, then real (XTEST) keys: `key --window` sends synthetic events, which many
+    // programs ignore.
+    return runXdotool(
+        {"windowfocus", QString::number(window), "key", QString::fromStdString(keysym)});
+}
+
+bool X11Driver::screenshot(const std::string& path) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("import"), {"-window", "root", QString::fromStdString(path)});
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+
+// Looks at and drives the X desktop of $DISPLAY the way a user would, for end-to-end tests
+// of the real binary: the window tree through xcb, input through xdotool (XTEST).
+class X11Driver {
+public:
+    struct Geometry {
+        int x = 0; // root coordinates
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    X11Driver(); // connects to $DISPLAY; see isConnected()
+    ~X11Driver();
+    X11Driver(const X11Driver&) = delete;
+    X11Driver& operator=(const X11Driver&) = delete;
+
+    bool isConnected() const;
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+    // Every window in the tree, not just the top level: a window manager moves a shown
+    // window under its frame.
+    std::vector<xcb_window_t> findWindowsByClass(const std::string& wmClassClass);
+    bool isViewable(xcb_window_t window);
+    std::vector<xcb_window_t> clientList();
+    std::string title(xcb_window_t window); // _NET_WM_NAME, else WM_NAME
+    std::optional<Geometry> geometry(xcb_window_t window);
+    std::vector<std::string> netWmState(xcb_window_t window);
+    xcb_window_t activeWindow();             // XCB_WINDOW_NONE when there is none
+    std::optional<xcb_window_t> trayOwner(); // owner of _NET_SYSTEM_TRAY_S<screen>
+    // The first viewable, roughly square window inside trayer's: a docked icon.
+    std::optional<Geometry> trayIconGeometry();
+
+    // Polls condition every 20 ms, running the Qt event loop in between when there is one.
+    static bool waitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout);
+
+    // Input through xdotool; each returns whether xdotool succeeded.
+    bool click(int x, int y, int button = 1);
+    bool doubleClick(int x, int y);
+    bool key(const std::string& keysym); // "ctrl+n", "Return"
+    bool keyToWindow(xcb_window_t window, const std::string& keysym);
+    bool screenshot(const std::string& path); // the whole screen, through ImageMagick
+
+private:
+    xcb_atom_t atom(const std::string& name);
+    std::string atomName(xcb_atom_t atom);
+    std::vector<xcb_window_t> children(xcb_window_t window);
+    std::string wmClassClass(xcb_window_t window);
+    std::vector<xcb_window_t> descendants(xcb_window_t window);
+
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    int m_screenNumber = 0;
+    std::map<std::string, xcb_atom_t> m_atoms;
+};
