@@ -1,6 +1,10 @@
 #include "t_embedded_wb.h"
 
+#include "ctrl_shortcut_filter.h"
 #include "navigate_error.h"
+#include "new_window_request.h"
+#include "print_prompt.h"
+#include "t_application.h"
 #include "text_conversion.h"
 #include "web_page.h"
 #include "web_profile.h"
@@ -12,6 +16,9 @@ TEmbeddedWB::TEmbeddedWB(TComponent* AOwner)
     : TControl(AOwner), m_view(new QWebEngineView),
       m_page(new WebPage(WebProfile::shared(), m_view.get())) {
     m_view->setPage(m_page);
+    offerPrintDialog(*m_view);
+    QObject::connect(m_page.data(), &QWebEnginePage::newWindowRequested,
+                     [this](QWebEngineNewWindowRequest& request) { newWindowRequested(request); });
 }
 
 TEmbeddedWB::~TEmbeddedWB() {
@@ -26,6 +33,7 @@ QWidget* TEmbeddedWB::widget() const {
 void TEmbeddedWB::setProperty(const std::string& name, const PropertyValue& value) {
     if (name == "DisableCtrlShortcuts") {
         m_disabledCtrlShortcuts = propertyAs<std::string>(value, name);
+        new CtrlShortcutFilter(m_view.get(), QString::fromStdString(m_disabledCtrlShortcuts));
     } else if (name.starts_with("PrintOptions.")) {
         // The component's own print set-up stays off; printing is the engine's dialog.
         propertyAs<std::string>(value, name);
@@ -53,4 +61,17 @@ void TEmbeddedWB::NavigateTo(const std::string& address) {
                              (url.isValid() ? std::string("不是完整的地址")
                                             : url.errorString().toStdString()));
     m_view->load(url);
+}
+
+void TEmbeddedWB::newWindowRequested(QWebEngineNewWindowRequest& request) {
+    IDispatch* ppDisp = nullptr;
+    WordBool Cancel = WordFalse;
+    const std::uint32_t dwFlags = request.isUserInitiated() ? NWMF_USERINITED | NWMF_USERREQUESTED : 0;
+    const std::u16string bstrUrlContext = m_page->url().toString(QUrl::FullyEncoded).toStdU16String();
+    const std::u16string bstrUrl = request.requestedUrl().toString(QUrl::FullyEncoded).toStdU16String();
+    if (OnNewWindow3)
+        TApplication::Dispatch([&] { OnNewWindow3(this, ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl); });
+    // Not opening it in a page of ours is what cancels it: the engine then loads nothing.
+    if (Cancel == WordFalse)
+        openOutside(request.requestedUrl(), request.isUserInitiated());
 }

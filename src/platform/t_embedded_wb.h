@@ -3,6 +3,7 @@
 #include "owned_widget.h"
 #include "t_control.h"
 
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
 #include "web_page.h"
@@ -31,6 +32,8 @@ public:
     TEWBNewWindow3 OnNewWindow3;
 
 private:
+    void newWindowRequested(QWebEngineNewWindowRequest& request);
+
     OwnedWidget<QWebEngineView> m_view;
     QPointer<WebPage> m_page;
     std::string m_disabledCtrlShortcuts;

@@ -62,9 +62,10 @@ void TForm::setProperty(const std::string& name, const PropertyValue& value) {
             m_windowState = TWindowState::wsNormal;
         else
             throw EDefinitionError("unknown WindowState " + state);
-    } else if (name == "ClientWidth" || name == "ClientHeight") {
-        // The client size follows from the bounds and the window manager's frame.
-        propertyAs<int>(value, name);
+    } else if (name == "ClientWidth") {
+        m_clientSize.setWidth(propertyAs<int>(value, name));
+    } else if (name == "ClientHeight") {
+        m_clientSize.setHeight(propertyAs<int>(value, name));
     } else if (name == "Color") {
         QPalette palette = m_window->palette();
         palette.setColor(QPalette::Window, SystemColors::byName(propertyAs<std::string>(value, name)));
@@ -110,7 +111,10 @@ void TForm::HandleNeeded() {
     CreateParams(params);
     m_windowClassName = winClassName(params);
     m_window->setWindowTitle(QString::fromStdString(params.Caption));
-    m_window->resize(params.Width, params.Height);
+    // The window manager draws the frame, so the designed client area is what is asked for;
+    // the bounds give the frame's place.
+    const QSize client = m_clientSize.isValid() ? m_clientSize : QSize(params.Width, params.Height);
+    m_window->resize(client);
     m_window->move(params.X, params.Y);
     m_window->winId();
     m_handleAllocated = true;
@@ -134,17 +138,21 @@ void TForm::placeAtFirstShow() {
         const int top = std::max(0, (desktop.height() - m_bounds.height()) / 2);
         m_window->move(desktop.x() + left, desktop.y() + top);
     }
-    if (m_windowState == TWindowState::wsMaximized)
-        m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
 }
 
 void TForm::Show() {
     HandleNeeded();
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        placeAtFirstShow();
+    if (m_shownBefore) {
+        m_window->show();
+        return;
     }
+    m_shownBefore = true;
+    placeAtFirstShow();
     m_window->show();
+    // Maximized only once mapped at the designed size: a window mapped maximized gives the
+    // window manager no other size to return to when the user un-maximizes it.
+    if (m_windowState == TWindowState::wsMaximized)
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
 }
 
 void TForm::Hide() {

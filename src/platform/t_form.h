@@ -59,6 +59,7 @@ private:
     std::string m_caption;
     FontSetting m_font;
     QRect m_bounds;
+    QSize m_clientSize;
     TPosition m_position = TPosition::poDesigned;
     TWindowState m_windowState = TWindowState::wsNormal;
     std::string m_windowClassName;

@@ -3,13 +3,23 @@
 #include <QWebEnginePage>
 
 // A service page inside one browser: keeps the engine's console to itself (the program keeps
-// no log).
+// no log) and shows the page's own dialogs as the program's, without the engine's name.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     WebPage(QWebEngineProfile* profile, QObject* parent);
 
+    // The caption of every dialog a page raises.
+    static QString dialogCaption();
+
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                          QString* result) override;
+
+private:
+    QWidget* dialogParent() const;
 };

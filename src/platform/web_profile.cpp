@@ -1,5 +1,7 @@
 #include "web_profile.h"
 
+#include "download_prompt.h"
+
 #include <QWebEngineProfile>
 #include <memory>
 
@@ -13,8 +15,10 @@ std::unique_ptr<QWebEngineProfile>& instance() {
 namespace WebProfile {
 QWebEngineProfile* shared() {
     auto& profile = instance();
-    if (!profile)
+    if (!profile) {
         profile = std::make_unique<QWebEngineProfile>(QStringLiteral("Pelorin"));
+        askWhereToSaveDownloads(*profile);
+    }
     return profile.get();
 }
 

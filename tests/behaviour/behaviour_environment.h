@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -8,6 +9,9 @@ class FakeServiceServer;
 
 // The fake service server every browser of this test process is pointed at.
 FakeServiceServer& fakeServer();
+
+// What the stand-in default browser was asked to open, one line per call.
+QStringList defaultBrowserCalls();
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 bool processEventsUntil(const std::function<bool()>& condition,

@@ -1,10 +1,10 @@
 #include "behaviour_environment.h"
 #include "fake_service_server.h"
+#include "scratch_home.h"
 #include "t_application.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <cstdlib>
@@ -14,6 +14,11 @@
 
 namespace {
 std::unique_ptr<FakeServiceServer> server;
+std::unique_ptr<ScratchHome> home;
+} // namespace
+
+QStringList defaultBrowserCalls() {
+    return home->recordedXdgOpenCalls();
 }
 
 FakeServiceServer& fakeServer() {
@@ -52,12 +57,13 @@ std::string targetOf(const std::string& address) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // A home of its own, so the profile starts empty and nothing leaks into the user's.
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
-    setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    // A home of its own, so the profile starts empty and nothing leaks into the user's; the
+    // default browser is a recording stand-in.
+    home = std::make_unique<ScratchHome>();
+    home->installRecordingXdgOpen();
+    const QProcessEnvironment environment = home->environment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "PATH"})
+        setenv(name, environment.value(QString::fromLatin1(name)).toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
@@ -72,5 +78,6 @@ int main(int argc, char** argv) {
         result = RUN_ALL_TESTS();
     }
     server.reset();
+    home.reset();
     return result;
 }

@@ -52,8 +52,9 @@ public:
     bool keyToWindow(xcb_window_t window, const std::string& keysym);
     bool screenshot(const std::string& path); // the whole screen, through ImageMagick
 
-private:
     xcb_atom_t atom(const std::string& name);
+
+private:
     std::string atomName(xcb_atom_t atom);
     std::vector<xcb_window_t> children(xcb_window_t window);
     std::string wmClassClass(xcb_window_t window);

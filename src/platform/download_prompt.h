@@ -1,0 +1,8 @@
+#pragma once
+
+class QWebEngineProfile;
+
+// A download a page starts (a mail attachment) asks where to save it with the desktop's file
+// dialog, offering the suggested name; nothing is saved without asking, and a cancelled
+// dialog saves nothing.
+void askWhereToSaveDownloads(QWebEngineProfile& profile);

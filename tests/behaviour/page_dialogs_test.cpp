@@ -1,0 +1,153 @@
+#include "form_fixture.h"
+#include "page_loader.h"
+#include "program_icon.h"
+#include "service_hosts.h"
+#include "web_profile.h"
+
+#include <QWebEngineProfile>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+namespace {
+// Answers the next modal dialog that comes up with the given action.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(QWidget*)> answer) : m_answer(std::move(answer)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_seen)
+                return;
+            m_seen = true;
+            m_title = modal->windowTitle();
+            m_answer(modal);
+        });
+        m_timer.start(50);
+    }
+    bool seen() const { return m_seen; }
+    // The caption of the dialog that was answered (the dialog itself is gone by then).
+    QString title() const { return m_title; }
+    bool waitForDialog() const { return processEventsUntil([this] { return m_seen; }); }
+
+private:
+    std::function<void(QWidget*)> m_answer;
+    QTimer m_timer;
+    bool m_seen = false;
+    QString m_title;
+};
+
+bool sameImage(const QIcon& a, const QIcon& b, int size) {
+    return a.pixmap(size, size).toImage() == b.pixmap(size, size).toImage();
+}
+
+const std::string mailHost = MailHost;
+} // namespace
+
+class PageDialogs : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        fakeServer().setPage(mailHost, "/files/attachment", "附件内容");
+        form->Show();
+        ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, mailHost, "/dialogs",
+                                 "<html><body><p>dialogs</p></body></html>"));
+    }
+};
+
+TEST_F(PageDialogs, AnAlertComesUpWithTheProgramsIconAndNoEngineName) {
+    QString caption, text;
+    bool programIconShown = false;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text = box->text();
+        programIconShown = sameImage(dialog->windowIcon(), programIcon(), 16);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    runScript(*form->EmbeddedWB1, QStringLiteral("alert('您有新邮件'); 'after'"));
+    ASSERT_TRUE(answerer.seen());
+    EXPECT_EQ(text, QStringLiteral("您有新邮件"));
+    EXPECT_EQ(caption, QStringLiteral("来自网页的消息"));
+    for (const char* engine : {"JavaScript", "Qt", "Chromium", "WebEngine", "Microsoft", "Internet Explorer"})
+        EXPECT_FALSE(caption.contains(QLatin1String(engine), Qt::CaseInsensitive)) << engine;
+    EXPECT_TRUE(programIconShown);
+}
+
+TEST_F(PageDialogs, ConfirmAndPromptReturnTheUsersAnswer) {
+    DialogAnswerer cancelConfirm([](QWidget* dialog) {
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    EXPECT_EQ(runScript(*form->EmbeddedWB1, QStringLiteral("confirm('删除？')")).toBool(), false);
+    DialogAnswerer answerPrompt([](QWidget* dialog) {
+        if (auto* edit = dialog->findChild<QLineEdit*>())
+            edit->setText(QStringLiteral("回答"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    EXPECT_EQ(runScript(*form->EmbeddedWB1, QStringLiteral("prompt('名字？', '默认')")).toString(),
+              QStringLiteral("回答"));
+    EXPECT_EQ(answerPrompt.title(), QStringLiteral("来自网页的消息"));
+}
+
+TEST_F(PageDialogs, ScriptErrorsRaiseNoDialogAndScriptsKeepRunning) {
+    DialogAnswerer anyDialog([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+    runScript(*form->EmbeddedWB1, QStringLiteral("setTimeout(function(){ undefinedFunction(); }, 0);"
+                                                 "setTimeout(function(){ window.ranOn = 42; }, 50); 1"));
+    processEventsFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(runScript(*form->EmbeddedWB1, QStringLiteral("window.ranOn")).toInt(), 42);
+    EXPECT_FALSE(anyDialog.seen());
+}
+
+namespace {
+const QString startDownload = QStringLiteral(
+    "var a = document.createElement('a');"
+    "a.href = '/files/attachment';"
+    "a.download = 'attachment.txt'; document.body.appendChild(a); a.click(); 1");
+}
+
+TEST_F(PageDialogs, ADownloadAsksWhereAndSavesThere) {
+    QTemporaryDir target;
+    const QString chosen = target.filePath(QStringLiteral("saved-here.txt"));
+    QString suggested;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr) << dialog->metaObject()->className();
+        suggested = files->selectedFiles().value(0);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    runScript(*form->EmbeddedWB1, startDownload);
+    ASSERT_TRUE(answerer.waitForDialog());
+    EXPECT_TRUE(suggested.endsWith(QLatin1String("attachment.txt"))) << suggested.toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo(chosen).size() > 0; }));
+    QFile saved(chosen);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("附件内容")));
+}
+
+TEST_F(PageDialogs, ACancelledDownloadSavesNothing) {
+    QTemporaryDir downloads;
+    WebProfile::shared()->setDownloadPath(downloads.path());
+    DialogAnswerer answerer([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
+    runScript(*form->EmbeddedWB1, startDownload);
+    ASSERT_TRUE(answerer.waitForDialog());
+    processEventsFor(std::chrono::milliseconds(800));
+    EXPECT_TRUE(QDir(downloads.path()).isEmpty());
+}
+
+TEST_F(PageDialogs, WindowPrintOpensThePrintDialog) {
+    const char* dialogClass = nullptr;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        dialogClass = qobject_cast<QPrintDialog*>(dialog) ? "QPrintDialog" : dialog->metaObject()->className();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    runScript(*form->EmbeddedWB1, QStringLiteral("setTimeout(function(){ window.print(); }, 0); 1"));
+    ASSERT_TRUE(answerer.waitForDialog());
+    EXPECT_STREQ(dialogClass, "QPrintDialog");
+}

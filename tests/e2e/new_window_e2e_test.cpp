@@ -1,0 +1,114 @@
+#include "e2e_session.h"
+#include "service_hosts.h"
+#include "tab_positions.h"
+
+#include <QThread>
+
+namespace {
+const std::string mailHost = MailHost;
+const std::string portalHost = PortalHost;
+const std::string calendarStart = "http://" + portalHost + "/calendar/render";
+const std::string readerTarget = "/reader/view/?tab=cy";
+
+std::string page(const std::string& body) {
+    return "<html><head><meta charset='utf-8'></head><body style='margin:0'>" + body + "</body></html>";
+}
+} // namespace
+
+class NewWindowEndToEnd : public E2eSession {
+protected:
+    void SetUp() override {
+        E2eSession::SetUp();
+        home.installRecordingXdgOpen();
+    }
+
+    // Starts the program with the given mail page and waits for its window.
+    xcb_window_t startWithMailPage(const std::string& html) {
+        server.setPage(mailHost, "/mail", html);
+        pelorin = startPelorin();
+        const auto window = waitForMainWindowShown();
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(server.waitForRequest(mailHost, "/mail?hl=zh-CN", std::chrono::seconds(30)));
+        return window.value_or(0);
+    }
+
+    void hide(xcb_window_t window) {
+        ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
+        ASSERT_TRUE(x11.waitUntil([&] { return !x11.isViewable(window); }, std::chrono::seconds(10)));
+    }
+
+    int reports(const std::string& what) { return server.countRequests(mailHost, "/__report?" + what); }
+
+    std::unique_ptr<PelorinProcess> pelorin;
+};
+
+TEST_F(NewWindowEndToEnd, ARequestForTheCalendarWhileHiddenBringsTheWindowBackOnIt) {
+    const xcb_window_t window = startWithMailPage(page(
+        "<script>setTimeout(function(){ window.open('" + calendarStart + "?eid=routed'); }, 5000);</script>"));
+    ASSERT_NE(window, 0u);
+    hide(window);
+    ASSERT_TRUE(server.waitForRequest(portalHost, "/calendar/render", std::chrono::seconds(30)));
+    ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(window); }, std::chrono::seconds(10)))
+        << "the routed page brings the window back from the tray";
+    EXPECT_TRUE(x11.waitUntil([&] { return isMaximized(window); }, std::chrono::seconds(5)));
+    waitUntilServerIsQuiet();
+    EXPECT_EQ(server.countRequests(portalHost, "/calendar/render"), 1);
+    EXPECT_EQ(server.countRequests(portalHost, "/calendar/render?eid=routed"), 0);
+    EXPECT_TRUE(home.recordedXdgOpenCalls().isEmpty());
+}
+
+TEST_F(NewWindowEndToEnd, ARequestForTheActivePagesOwnServiceLeavesTheWindowHidden) {
+    const xcb_window_t window = startWithMailPage(page(
+        "<script>setTimeout(function(){ window.open('http://" + mailHost +
+        "/mail/compose'); fetch('/__report?opened'); }, 4000);</script>"));
+    ASSERT_NE(window, 0u);
+    hide(window);
+    ASSERT_TRUE(server.waitForRequest(mailHost, "/__report?opened", std::chrono::seconds(30)));
+    QThread::msleep(1500);
+    EXPECT_FALSE(x11.isViewable(window));
+    EXPECT_EQ(server.countRequests(mailHost, "/mail/compose"), 0);
+}
+
+TEST_F(NewWindowEndToEnd, AClickedForeignLinkGoesToTheDefaultBrowserAScriptedOneNowhere) {
+    const std::string taskList = "http://" + std::string(TaskListHost) + "/app/list";
+    const xcb_window_t window = startWithMailPage(page(
+        "<a target='_blank' href='" + taskList +
+        "' style='display:block;width:100%;height:600px;background:#9c9'>任务</a>"
+        "<script>setTimeout(function(){ window.open('http://elsewhere.example/popup');"
+        " fetch('/__report?scripted'); }, 1000);</script>"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(server.waitForRequest(mailHost, "/__report?scripted", std::chrono::seconds(30)));
+    QThread::msleep(800);
+    EXPECT_TRUE(home.recordedXdgOpenCalls().isEmpty()) << "a script's own request opens nothing";
+
+    const auto client = x11.geometry(window);
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(x11.click(client->x + 300, client->y + 200));
+    ASSERT_TRUE(x11.waitUntil([&] { return !home.recordedXdgOpenCalls().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(home.recordedXdgOpenCalls(), QStringList{QString::fromStdString(taskList)});
+    EXPECT_EQ(server.countRequests(TaskListHost, "/app/list"), 0);
+    EXPECT_EQ(server.countRequests("elsewhere.example", "/popup"), 0);
+}
+
+TEST_F(NewWindowEndToEnd, AThousandRequestsInABurstStillRouteAndLeaveTheProgramResponsive) {
+    const std::string burst =
+        "var targets = ['" + calendarStart + "', 'http://elsewhere.example/x', 'http://" +
+        std::string(TaskListHost) + "/list', 'javascript:void(0)', 'http://" + mailHost +
+        "/mail/x'];"
+        "for (var i = 0; i < 1000; ++i) window.open(targets[i % 5] + '#' + i);"
+        "window.open('http://" + portalHost + readerTarget + "'); fetch('/__report?burst-done');";
+    const xcb_window_t window = startWithMailPage(page("<script>setTimeout(function(){" + burst + "}, 500);</script>"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(server.waitForRequest(mailHost, "/__report?burst-done", std::chrono::seconds(150)));
+    ASSERT_TRUE(server.waitForRequest(portalHost, readerTarget, std::chrono::seconds(30)))
+        << "routing still lands on the reader";
+    ASSERT_TRUE(clickTab(x11, window, 3));
+    EXPECT_TRUE(server.waitForRequest(TranslateHost, "/translate_t", std::chrono::seconds(15)))
+        << "a tab switch right after the burst still works";
+    waitUntilServerIsQuiet();
+    EXPECT_EQ(server.countRequests(portalHost, "/calendar/render"), 1);
+    EXPECT_EQ(server.countRequests(portalHost, readerTarget), 1);
+    EXPECT_EQ(server.countRequests("elsewhere.example", "/x"), 0);
+    EXPECT_TRUE(home.recordedXdgOpenCalls().isEmpty());
+    EXPECT_TRUE(pelorin->isRunning());
+}
