@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "program_name.h"
 #include "t_application.h"
+#include "termination_signals.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -27,5 +28,8 @@ int runApplication(int argc, char** argv) {
     Application->Initialize();
     Application->Title = ProgramName;
     Application->CreateForm(Form1);
+    // The end of the session and a request to stop end the program as its "退出" does.
+    Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
+    const TerminationSignals stopRequests([] { Application->EndSession(); });
     return Application->Run();
 }

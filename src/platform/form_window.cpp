@@ -12,8 +12,17 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && onMinimized)
-        onMinimized();
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !onMinimized)
+        return;
+    // Hiding from inside the state change would unmap the window while the window manager is
+    // still iconifying it; the hook runs once the change has settled, if it still holds.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized() && isVisible() && onMinimized)
+                onMinimized();
+        },
+        Qt::QueuedConnection);
 }
 
 bool FormWindow::event(QEvent* event) {

@@ -4,12 +4,29 @@
 #include "web_profile.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <exception>
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), m_argc(argc), m_argv(argv) {
+namespace {
+// A quit asked of Qt from outside the program (the session manager's "die") would first close
+// every window, which the main form refuses; it becomes the end of the session instead.
+class QuitRequestFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() ||
+            !Application)
+            return false;
+        Application->EndSession();
+        return true;
+    }
+};
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr), m_argc(argc), m_argv(argv) {
     Application = this;
 }
 
@@ -17,6 +34,7 @@ TApplication::~TApplication() {
     // The forms hold the browser pages, which must be gone before the web profile they use.
     DestroyComponents();
     WebProfile::release();
+    m_quitRequestFilter.reset();
     m_qtApplication.reset();
     if (Application == this)
         Application = nullptr;
@@ -30,6 +48,8 @@ void TApplication::Initialize() {
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
     // Closing the window only hides it; the program ends through Terminate alone.
     QApplication::setQuitOnLastWindowClosed(false);
+    m_quitRequestFilter = std::make_unique<QuitRequestFilter>();
+    m_qtApplication->installEventFilter(m_quitRequestFilter.get());
 }
 
 void TApplication::adoptForm(TForm& form) {
@@ -54,6 +74,15 @@ int TApplication::Run() {
 void TApplication::Terminate() {
     m_terminated = true;
     QCoreApplication::exit(0);
+}
+
+void TApplication::EndSession() {
+    if (m_terminated)
+        return;
+    if (OnSessionEnd)
+        Dispatch(OnSessionEnd);
+    if (!m_terminated)
+        Terminate();
 }
 
 namespace {
@@ -86,7 +115,7 @@ void TApplication::HandleException(const std::string& message) {
         return;
     }
     QWidget* owner = m_mainForm && m_mainForm->Visible() ? m_mainForm->widget() : nullptr;
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(message),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
+                    QString::fromStdString(message), QMessageBox::Ok, owner);
     box.exec();
 }

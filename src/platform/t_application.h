@@ -7,6 +7,7 @@
 #include <string>
 
 class QApplication;
+class QObject;
 class TForm;
 
 // The application object: owns the Qt application and the forms, runs the message loop, and is
@@ -28,8 +29,7 @@ public:
 
     // Creates a form owned by the application, with its native window; the first one created
     // becomes the main form.
-    template <class Form>
-    void CreateForm(Form*& reference) {
+    template <class Form> void CreateForm(Form*& reference) {
         reference = new Form(this);
         adoptForm(*reference);
     }
@@ -43,6 +43,11 @@ public:
     void Terminate();
     bool Terminated() const { return m_terminated; }
 
+    // The desktop session is ending or the process was told to stop: the program ends as its
+    // own exit does (OnSessionEnd), and ends even if that handler fails or refuses.
+    void EndSession();
+    std::function<void()> OnSessionEnd;
+
     // Runs one call from the platform into the program's handlers. What it throws is shown in
     // the error box and goes no further; returns whether the call completed.
     static bool Dispatch(const std::function<void()>& call) noexcept;
@@ -54,6 +59,7 @@ private:
     int& m_argc;
     char** m_argv;
     std::unique_ptr<QApplication> m_qtApplication;
+    std::unique_ptr<QObject> m_quitRequestFilter;
     TForm* m_mainForm = nullptr;
     bool m_terminated = false;
 };

@@ -5,14 +5,15 @@
 #include "t_application.h"
 #include "t_form.h"
 #include "t_popup_menu.h"
+#include "tray_host_watcher.h"
+#include "x11_iconify.h"
 
-TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
-    : TComponent(AOwner), m_icon(new QSystemTrayIcon) {
+#include <QFileInfo>
+#include <QTimer>
+
+TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner) : TComponent(AOwner), m_icon(new QSystemTrayIcon) {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
-                             TApplication::Dispatch([this] { OnDblClick(this); });
-                     });
+                     [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
 }
 
 void TCoolTrayIcon::setProperty(const std::string& name, const PropertyValue& value) {
@@ -23,11 +24,20 @@ void TCoolTrayIcon::setProperty(const std::string& name, const PropertyValue& va
     else if (name == "PopupMenu")
         m_popupMenuName = propertyAs<std::string>(value, name);
     else if (name == "Icon")
-        m_icon->setIcon(programIcon());
+        setIconPicture(propertyAs<std::string>(value, name));
     else if (name == "IconIndex" || name == "CycleInterval")
         propertyAs<int>(value, name);
     else
         TComponent::setProperty(name, value);
+}
+
+// The tray shows the 16 × 16 picture of the window's own icon, unscaled, whatever room the
+// tray gives it; the setting names that picture's resource.
+void TCoolTrayIcon::setIconPicture(const std::string& resource) {
+    const QPixmap picture = programIcon().pixmap(QSize(16, 16));
+    if (picture.isNull() || !QFileInfo::exists(QString::fromStdString(resource)))
+        throw EDefinitionError(Name + ".Icon: no picture " + resource);
+    m_icon->setIcon(QIcon(picture));
 }
 
 void TCoolTrayIcon::bindEvent(const std::string& eventName, const PublishedMethod& handler) {
@@ -45,6 +55,31 @@ void TCoolTrayIcon::Loaded() {
     if (auto* form = dynamic_cast<TForm*>(Owner()); form && m_minimizeToTray)
         form->window().onMinimized = [this] { HideToTray(); };
     m_icon->setVisible(m_iconVisible);
+    auto* watcher = new TrayHostWatcher(m_icon.get());
+    QObject::connect(watcher, &TrayHostWatcher::trayAppeared, m_icon.get(),
+                     [this] { trayHostChanged(); });
+}
+
+void TCoolTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
+    // An XEmbed tray reports a double click as Trigger, then DoubleClick; a StatusNotifierItem
+    // host has no double click, and its activate click (Trigger) takes that role.
+    const bool doubleClick =
+        reason == QSystemTrayIcon::DoubleClick ||
+        (reason == QSystemTrayIcon::Trigger && !TrayHostWatcher::isXEmbedIcon());
+    if (doubleClick && OnDblClick)
+        TApplication::Dispatch([this] { OnDblClick(this); });
+}
+
+// A new tray host gets a freshly made icon window: Qt chooses the window's background from the
+// tray's visual when it makes it, and makes none when no tray existed at that moment.
+void TCoolTrayIcon::trayHostChanged() {
+    // Qt reads the new owner only after this message has passed the event filters.
+    QTimer::singleShot(0, m_icon.get(), [this] {
+        if (!m_iconVisible || !QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        m_icon->hide();
+        m_icon->show();
+    });
 }
 
 void TCoolTrayIcon::ShowFromTray() {
@@ -63,5 +98,10 @@ void TCoolTrayIcon::HideToTray() {
     TForm* form = Application ? Application->MainForm() : nullptr;
     if (!form)
         return;
-    form->Hide();
+    if (m_iconVisible && QSystemTrayIcon::isSystemTrayAvailable()) {
+        form->Hide();
+        return;
+    }
+    if (form->Visible() && !form->window().isMinimized())
+        requestX11Iconify(form->window().winId());
 }

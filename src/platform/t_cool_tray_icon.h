@@ -20,10 +20,11 @@ public:
     void bindEvent(const std::string& eventName, const PublishedMethod& handler) override;
     void Loaded() override;
 
-    // Brings the main window back: un-minimized, visible, in front. Nothing before the
-    // application has a main form.
+    // Brings the main window back: un-minimized, visible, in front, in the size and state it
+    // had. Nothing before the application has a main form.
     void ShowFromTray();
-    // Hides the main window and so its task-bar entry; it keeps its size and state.
+    // Hides the main window and so its task-bar entry; it keeps its size and state. Without a
+    // tray to come back from, the window is minimized instead, so it can always be reached.
     void HideToTray();
 
     bool IconVisible() const { return m_iconVisible; }
@@ -37,6 +38,10 @@ protected:
     bool destroyedLast() const override { return true; }
 
 private:
+    void setIconPicture(const std::string& resource);
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    void trayHostChanged();
+
     OwnedWidget<QSystemTrayIcon> m_icon;
     bool m_iconVisible = false;
     bool m_minimizeToTray = false;

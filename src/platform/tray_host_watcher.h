@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <xcb/xcb.h>
+
+// Tells when an XEmbed tray takes the _NET_SYSTEM_TRAY_S<n> selection (a tray that starts or
+// restarts announces itself with a MANAGER message on the root window); and whether the
+// program's tray icon is an XEmbed window.
+class TrayHostWatcher : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit TrayHostWatcher(QObject* parent);
+    ~TrayHostWatcher() override;
+
+    // False on a StatusNotifierItem host, where Qt exports the icon over D-Bus instead.
+    static bool isXEmbedIcon();
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+signals:
+    void trayAppeared();
+
+private:
+    xcb_atom_t m_manager = XCB_ATOM_NONE;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QtGui/qwindowdefs.h>
+
+// Asks the window manager to iconify a shown top-level window of this process, the ICCCM way
+// its own minimize button does. Unlike Qt's setWindowState, this leaves the maximized state
+// alone: Qt re-sends a maximize request after the iconify, which icewm takes as "show again".
+void requestX11Iconify(WId window);

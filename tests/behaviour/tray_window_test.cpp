@@ -1,0 +1,83 @@
+#include "form_fixture.h"
+#include "form_window.h"
+#include "t_cool_tray_icon.h"
+
+#include <QSystemTrayIcon>
+#include <QTest>
+
+// The window's trips to the tray and back, in-process on the test desktop, whose tray is trayer.
+class TrayWindow : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "needs the test desktop's tray";
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
+        ASSERT_TRUE(
+            processEventsUntil([&] { return form->WindowState() == TWindowState::wsMaximized; }));
+    }
+
+    bool closeQuery() {
+        bool CanClose = true;
+        form->FormCloseQuery(form, CanClose);
+        return CanClose;
+    }
+
+    bool waitUntilHidden() {
+        return processEventsUntil([&] { return !form->Visible(); });
+    }
+};
+
+TEST_F(TrayWindow, TheCloseQueryRefusesAndHidesUntilTheExitFlagIsSet) {
+    EXPECT_FALSE(closeQuery());
+    EXPECT_TRUE(waitUntilHidden());
+
+    form->CoolTrayIcon1->ShowFromTray();
+    ASSERT_TRUE(processEventsUntil([&] { return form->Visible(); }));
+    form->Tag = 1;
+    EXPECT_TRUE(closeQuery());
+    processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(form->Visible()) << "the query itself leaves an accepted close to the platform";
+}
+
+TEST_F(TrayWindow, AMaximizedWindowComesBackMaximizedWhicheverWayItWent) {
+    enum class Way { Close, Minimize };
+    for (const Way way : {Way::Close, Way::Minimize}) {
+        SCOPED_TRACE(way == Way::Close ? "close" : "minimize");
+        if (way == Way::Close)
+            form->window().close();
+        else
+            form->window().showMinimized();
+        ASSERT_TRUE(waitUntilHidden());
+        EXPECT_TRUE(form->CoolTrayIcon1->trayIcon().isVisible()) << "the icon stays";
+
+        form->CoolTrayIcon1->ShowFromTray();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
+        EXPECT_TRUE(processEventsUntil([&] {
+            return form->WindowState() == TWindowState::wsMaximized;
+        })) << "state "
+            << static_cast<int>(form->WindowState());
+        EXPECT_FALSE(form->window().isMinimized());
+    }
+}
+
+TEST_F(TrayWindow, OnlyADoubleClickOnTheXEmbedIconRestores) {
+    struct Case {
+        QSystemTrayIcon::ActivationReason reason;
+        bool restores;
+    };
+    const Case cases[] = {
+        {QSystemTrayIcon::Trigger, false},
+        {QSystemTrayIcon::MiddleClick, false},
+        {QSystemTrayIcon::Context, false},
+        {QSystemTrayIcon::DoubleClick, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        form->window().close();
+        ASSERT_TRUE(waitUntilHidden());
+        emit form->CoolTrayIcon1->trayIcon().activated(c.reason);
+        processEventsFor(std::chrono::milliseconds(300));
+        EXPECT_EQ(form->Visible(), c.restores);
+    }
+}

@@ -1,0 +1,198 @@
+#include "e2e_session.h"
+#include "service_hosts.h"
+#include "tray_desktop.h"
+
+#include <QDir>
+#include <QThread>
+
+namespace {
+const std::string mailTarget = "/mail?hl=zh-CN";
+const std::string calendarTarget = "/calendar/render";
+
+enum MenuItem { VisitHomePage = 1, Mail, Calendar, Reader, Translate, TaskList, Exit };
+} // namespace
+
+// Pelorin's life in the tray, driven as a user drives it on the test desktop.
+class Tray : public E2eSession {
+protected:
+    void SetUp() override {
+        E2eSession::SetUp();
+        home.installRecordingXdgOpen();
+        pelorin = startPelorin();
+        const auto shown = waitForMainWindowShown();
+        ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
+        window = *shown;
+        ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(window); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(tray.waitForIcon()) << "the icon docks in trayer";
+        ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
+    }
+
+    std::string shotPath(const std::string& name) const {
+        return QDir(home.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    // QProcess learns of the child's end only while it is waited for.
+    bool stillRunning() { return !pelorin->waitForExit(std::chrono::milliseconds(10)).has_value(); }
+
+    bool isListed() {
+        const auto clients = x11.clientList();
+        return std::find(clients.begin(), clients.end(), window) != clients.end();
+    }
+
+    bool waitUntilHidden() {
+        return x11.waitUntil([&] { return !x11.isViewable(window) && !isListed(); },
+                             std::chrono::seconds(10));
+    }
+
+    bool waitUntilShownInFront() {
+        return x11.waitUntil(
+            [&] {
+                return x11.isViewable(window) && isMaximized(window) &&
+                       x11.activeWindow() == window;
+            },
+            std::chrono::seconds(10));
+    }
+
+    void hideWithAltF4() {
+        ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
+        ASSERT_TRUE(waitUntilHidden());
+    }
+
+    // The close button of icewm's frame, found from where the frame sits around the window.
+    bool clickCloseButton() {
+        const auto client = x11.geometry(window);
+        if (!client)
+            return false;
+        const auto frameTop = client->y - 10;
+        return x11.click(client->x + client->width - 8, frameTop > 0 ? frameTop : 8);
+    }
+
+    std::unique_ptr<PelorinProcess> pelorin;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    TrayDesktop tray{x11};
+};
+
+TEST_F(Tray, TheIconShowsItsPictureAndASingleClickChangesNothing) {
+    EXPECT_GE(tray.iconColourCount(shotPath("tray.png")), 3)
+        << "the picture is painted, not an empty socket";
+
+    ASSERT_TRUE(tray.singleClickIcon());
+    QThread::msleep(800);
+    EXPECT_TRUE(x11.isViewable(window));
+    EXPECT_TRUE(isMaximized(window));
+
+    hideWithAltF4();
+    ASSERT_TRUE(tray.singleClickIcon());
+    QThread::msleep(800);
+    EXPECT_FALSE(x11.isViewable(window)) << "a single click does not restore";
+}
+
+TEST_F(Tray, ADoubleClickBringsTheHiddenWindowBackMaximizedAndInFront) {
+    hideWithAltF4();
+    ASSERT_TRUE(tray.doubleClickIcon());
+    EXPECT_TRUE(waitUntilShownInFront());
+
+    // On a window already shown it only brings it forward.
+    ASSERT_TRUE(tray.doubleClickIcon());
+    QThread::msleep(500);
+    EXPECT_TRUE(waitUntilShownInFront());
+}
+
+TEST_F(Tray, EveryWayOfClosingOrMinimizingHidesTheWindowAndKeepsTheProgram) {
+    struct Way {
+        const char* name;
+        std::function<bool()> act;
+    };
+    const Way ways[] = {
+        {"close button", [&] { return clickCloseButton(); }},
+        {"Alt+F4", [&] { return x11.keyToWindow(window, "alt+F4"); }},
+        {"minimize", [&] { return tray.minimize(window); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(way.act());
+        EXPECT_TRUE(waitUntilHidden()) << "unmapped and gone from the task list";
+        EXPECT_TRUE(stillRunning());
+        EXPECT_TRUE(tray.waitForIcon()) << "the icon stays";
+        ASSERT_TRUE(tray.doubleClickIcon());
+        ASSERT_TRUE(waitUntilShownInFront());
+    }
+}
+
+TEST_F(Tray, ClosingTwentyTimesNeverEndsTheProgramNorReloadsAPage) {
+    ASSERT_TRUE(tray.chooseFromMenu(Calendar));
+    ASSERT_TRUE(server.waitForRequest(PortalHost, calendarTarget, std::chrono::seconds(30)));
+    waitUntilServerIsQuiet();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        switch (round % 3) {
+        case 0:
+            ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
+            break;
+        case 1:
+            ASSERT_TRUE(clickCloseButton());
+            break;
+        default:
+            ASSERT_TRUE(tray.minimize(window));
+            break;
+        }
+        ASSERT_TRUE(waitUntilHidden());
+        ASSERT_TRUE(stillRunning());
+        ASSERT_TRUE(tray.doubleClickIcon());
+        ASSERT_TRUE(waitUntilShownInFront());
+    }
+    QThread::msleep(500);
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the pages keep their content";
+    EXPECT_EQ(server.countRequests(PortalHost, calendarTarget), 1);
+}
+
+TEST_F(Tray, ChoosingTheCalendarWhileHiddenShowsItLoadedOnce) {
+    hideWithAltF4();
+    waitUntilServerIsQuiet();
+    ASSERT_TRUE(tray.chooseFromMenu(Calendar, shotPath("menu.png")));
+    EXPECT_TRUE(waitUntilShownInFront());
+    ASSERT_TRUE(server.waitForRequest(PortalHost, calendarTarget, std::chrono::seconds(30)));
+    waitUntilServerIsQuiet();
+    EXPECT_EQ(server.countRequests(PortalHost, calendarTarget), 1);
+}
+
+TEST_F(Tray, VisitingTheHomePageWhileHiddenAsksTheDesktopAndStaysHidden) {
+    hideWithAltF4();
+    ASSERT_TRUE(tray.chooseFromMenu(VisitHomePage));
+    ASSERT_TRUE(x11.waitUntil([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
+                              std::chrono::seconds(10)));
+    EXPECT_EQ(home.recordedXdgOpenCalls(), QStringList{QString::fromUtf8(HomePageAddress)});
+    QThread::msleep(800);
+    EXPECT_FALSE(x11.isViewable(window));
+    EXPECT_TRUE(stillRunning());
+}
+
+TEST_F(Tray, ExitWhileHiddenEndsWithZeroNeverShowingTheWindowAndTakesTheIcon) {
+    hideWithAltF4();
+    ASSERT_TRUE(tray.chooseFromMenu(Exit));
+    bool everShown = false;
+    x11.waitUntil(
+        [&] {
+            everShown = everShown || x11.isViewable(window);
+            return !stillRunning();
+        },
+        std::chrono::seconds(30));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(1));
+    ASSERT_TRUE(exitCode.has_value()) << "it ended";
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_FALSE(everShown);
+    EXPECT_TRUE(tray.waitUntilIconGone());
+    EXPECT_FALSE(pelorin->stderrText().contains("still not deleted"))
+        << "pages went before the profile";
+}
+
+TEST_F(Tray, TheIconComesBackWhenTheTrayRestarts) {
+    ASSERT_TRUE(tray.stopTray());
+    ASSERT_TRUE(tray.startTray());
+    ASSERT_TRUE(tray.waitForIcon());
+    EXPECT_GE(tray.iconColourCount(shotPath("tray-again.png")), 3);
+
+    hideWithAltF4();
+    ASSERT_TRUE(tray.doubleClickIcon());
+    EXPECT_TRUE(waitUntilShownInFront());
+}

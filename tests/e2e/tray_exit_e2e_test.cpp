@@ -1,0 +1,90 @@
+#include "e2e_session.h"
+#include "service_hosts.h"
+#include "tray_desktop.h"
+
+#include <QThread>
+#include <csignal>
+
+namespace {
+const std::string mailTarget = "/mail?hl=zh-CN";
+
+// Sets a lasting cookie on its first visit and reports the cookies it finds on every load.
+const char cookiePage[] = R"(<!doctype html><title>mail</title><script>
+const seen = document.cookie;
+if (!seen.includes('kept=yes'))
+  document.cookie = 'kept=yes; max-age=86400; path=/';
+fetch('/__report?cookies=' + encodeURIComponent(seen || 'none'));
+</script>)";
+} // namespace
+
+// The ways out of the program other than the tray menu, and a desktop that has no tray.
+class TrayExit : public E2eSession {
+protected:
+    bool reportedCookie(const std::string& expected) {
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.target.starts_with("/__report?cookies=") &&
+                request.target.find(expected) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::optional<int> waitForExit(PelorinProcess& process) {
+        return process.waitForExit(std::chrono::seconds(30));
+    }
+
+    TrayDesktop tray{x11};
+};
+
+TEST_F(TrayExit, EachStopSignalEndsWithZeroKeepingTheStorageAndTakingTheIcon) {
+    server.setPage(MailHost, "/mail", cookiePage);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        server.clearRequests();
+        auto pelorin = startPelorin();
+        ASSERT_TRUE(waitForMainWindowShown());
+        ASSERT_TRUE(tray.waitForIcon());
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
+        if (signal != SIGTERM) {
+            EXPECT_TRUE(reportedCookie("kept%3Dyes"))
+                << "the cookie of the run before is still there";
+        }
+        ::kill(static_cast<pid_t>(pelorin->pid()), signal);
+        const auto exitCode = waitForExit(*pelorin);
+        ASSERT_TRUE(exitCode.has_value());
+        EXPECT_EQ(*exitCode, 0);
+        EXPECT_TRUE(tray.waitUntilIconGone());
+        EXPECT_FALSE(pelorin->stderrText().contains("still not deleted"));
+    }
+}
+
+TEST_F(TrayExit, WithoutATrayClosingMinimizesUntilATrayAppears) {
+    ASSERT_TRUE(tray.stopTray());
+    auto pelorin = startPelorin();
+    const auto window = waitForMainWindowShown();
+    ASSERT_TRUE(window);
+    auto iconic = [&] {
+        const auto clients = x11.clientList();
+        return !x11.isViewable(*window) &&
+               std::find(clients.begin(), clients.end(), *window) != clients.end();
+    };
+    ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
+    EXPECT_TRUE(x11.waitUntil(iconic, std::chrono::seconds(10)))
+        << "minimized, still on the task list, so it can be reached";
+    EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
+
+    ASSERT_TRUE(tray.startTray());
+    ASSERT_TRUE(tray.waitForIcon()) << "the icon docks in the tray that came";
+    ASSERT_TRUE(tray.doubleClickIcon());
+    ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(*window); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
+    EXPECT_TRUE(x11.waitUntil(
+        [&] {
+            const auto clients = x11.clientList();
+            return !x11.isViewable(*window) &&
+                   std::find(clients.begin(), clients.end(), *window) == clients.end();
+        },
+        std::chrono::seconds(10)))
+        << "now hidden in the tray";
+}

@@ -1,0 +1,101 @@
+#include "tray_desktop.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+#include <set>
+#include <signal.h>
+#include <sys/types.h>
+
+namespace {
+std::string runCapture(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+} // namespace
+
+std::optional<X11Driver::Geometry> TrayDesktop::waitForIcon() {
+    std::optional<X11Driver::Geometry> icon;
+    X11Driver::waitUntil([&] { return (icon = m_x11.trayIconGeometry()).has_value(); },
+                         std::chrono::seconds(20));
+    // The tray sizes the socket after docking; let it settle before anyone aims at it.
+    QThread::msleep(300);
+    return m_x11.trayIconGeometry();
+}
+
+bool TrayDesktop::waitUntilIconGone() {
+    return X11Driver::waitUntil([&] { return !m_x11.trayIconGeometry(); },
+                                std::chrono::seconds(20));
+}
+
+int TrayDesktop::iconColourCount(const std::string& screenshotPath) {
+    const auto icon = m_x11.trayIconGeometry();
+    if (!icon || !m_x11.screenshot(screenshotPath))
+        return 0;
+    const QString crop =
+        QStringLiteral("%1x%2+%3+%4").arg(icon->width).arg(icon->height).arg(icon->x).arg(icon->y);
+    const std::string text =
+        runCapture("convert", {QString::fromStdString(screenshotPath), "-crop", crop, "+repage",
+                               "-unique-colors", "-depth", "8", "txt:-"});
+    int colours = 0;
+    for (const char c : text)
+        colours += c == '\n';
+    return colours > 0 ? colours - 1 : 0; // the first line is the header
+}
+
+bool TrayDesktop::minimize(xcb_window_t window) {
+    QProcess process;
+    process.start("xdotool", {"windowminimize", QString::number(window)});
+    return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+bool TrayDesktop::doubleClickIcon() {
+    const auto icon = waitForIcon();
+    return icon && m_x11.doubleClick(icon->x + icon->width / 2, icon->y + icon->height / 2);
+}
+
+bool TrayDesktop::singleClickIcon() {
+    const auto icon = waitForIcon();
+    return icon && m_x11.click(icon->x + icon->width / 2, icon->y + icon->height / 2);
+}
+
+bool TrayDesktop::chooseFromMenu(int itemNumber, const std::string& screenshotPath) {
+    const auto icon = waitForIcon();
+    if (!icon || !m_x11.click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3))
+        return false;
+    // The menu grabs the keyboard once it is up.
+    QThread::msleep(700);
+    if (!screenshotPath.empty())
+        m_x11.screenshot(screenshotPath);
+    for (int i = 0; i < itemNumber; ++i) {
+        if (!m_x11.key("Down"))
+            return false;
+    }
+    return m_x11.key("Return");
+}
+
+bool TrayDesktop::stopTray() {
+    const std::string pids =
+        runCapture("xdotool", {"search", "--class", "trayer", "getwindowpid", "%@"});
+    std::set<pid_t> found;
+    for (const QString& line : QString::fromStdString(pids).split('\n', Qt::SkipEmptyParts))
+        found.insert(static_cast<pid_t>(line.trimmed().toInt()));
+    found.erase(0);
+    if (found.empty())
+        return false;
+    for (const pid_t pid : found)
+        ::kill(pid, SIGTERM);
+    return X11Driver::waitUntil([&] { return !m_x11.trayOwner(); }, std::chrono::seconds(10));
+}
+
+bool TrayDesktop::startTray() {
+    const bool started = QProcess::startDetached(
+        "trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "160",
+                   "--height", "32", "--transparent", "false", "--SetDockType", "true"});
+    return started && X11Driver::waitUntil([&] { return m_x11.trayOwner().has_value(); },
+                                           std::chrono::seconds(15));
+}

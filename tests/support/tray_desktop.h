@@ -1,0 +1,36 @@
+#pragma once
+
+#include "x11_driver.h"
+
+#include <QProcess>
+#include <optional>
+#include <string>
+
+// The test desktop's tray as a user meets it: the icon's place and picture, its menu, and the
+// tray host itself, which a test may stop and start again as a desktop restarting its panel.
+class TrayDesktop {
+public:
+    explicit TrayDesktop(X11Driver& x11) : m_x11(x11) {}
+
+    std::optional<X11Driver::Geometry> waitForIcon();
+    bool waitUntilIconGone();
+    // Distinct colours inside the icon's place: one or two for an empty socket.
+    int iconColourCount(const std::string& screenshotPath);
+
+    // The ICCCM iconify request, as the window manager's minimize button sends it.
+    bool minimize(xcb_window_t window);
+
+    bool doubleClickIcon();
+    bool singleClickIcon();
+    // Right button on the icon, then the menu item at that place among the items that are not
+    // separators (1 is "访问主页"), chosen with the keyboard.
+    bool chooseFromMenu(int itemNumber, const std::string& screenshotPath = {});
+
+    // trayer's process, found from its panel window; stopping it takes the tray selection away.
+    bool stopTray();
+    // A new trayer with the test desktop's arguments, left running for the desktop.
+    bool startTray();
+
+private:
+    X11Driver& m_x11;
+};
