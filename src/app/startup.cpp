@@ -15,6 +15,11 @@ void prepareEnvironment() {
     // The engine's sandbox cannot start as root; for everyone else it stays on.
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    // Each browser view composites through Qt Quick; with OpenGL every view holds its own GL
+    // context and frame buffers and each frame the engine drew is uploaded and read back.
+    // Drawn in software, start-up and tab switches are faster and the program smaller
+    // (bench/README.md). A user's own choice of backend is kept.
+    setenv("QT_QUICK_BACKEND", "software", 0);
 }
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "t_application.h"
 
 #include "t_form.h"
+#include "version.h"
 #include "web_profile.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QEvent>
 #include <QMessageBox>
 #include <exception>
@@ -46,6 +48,12 @@ void TApplication::Initialize() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     m_qtApplication = std::make_unique<QApplication>(m_argc, m_argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(PelorinVersion));
+    // Chinese in menus and dialogs in Simplified Chinese forms whatever the locale, not the
+    // Japanese ones fontconfig picks for shared characters under LANG=C.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
     // Closing the window only hides it; the program ends through Terminate alone.
     QApplication::setQuitOnLastWindowClosed(false);
     m_quitRequestFilter = std::make_unique<QuitRequestFilter>();

@@ -93,9 +93,16 @@ bool TrayDesktop::stopTray() {
 }
 
 bool TrayDesktop::startTray() {
-    const bool started = QProcess::startDetached(
-        "trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "160",
-                   "--height", "32", "--transparent", "false", "--SetDockType", "true"});
+    // The new tray outlives the test; it must not hold the test's output open, or the test
+    // runner waits for it to the time limit.
+    QProcess tray;
+    tray.setProgram("trayer");
+    tray.setArguments({"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                       "160", "--height", "32", "--transparent", "false", "--SetDockType", "true"});
+    tray.setStandardInputFile(QProcess::nullDevice());
+    tray.setStandardOutputFile(QProcess::nullDevice());
+    tray.setStandardErrorFile(QProcess::nullDevice());
+    const bool started = tray.startDetached();
     return started && X11Driver::waitUntil([&] { return m_x11.trayOwner().has_value(); },
                                            std::chrono::seconds(15));
 }

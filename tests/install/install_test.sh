@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, checks that every file a desktop looks for is in
+# its place, validates the installed entry and metainfo together, and starts the installed
+# program on $DISPLAY: the launcher must find its module from where it was installed.
+# Usage: install_test.sh BUILD_DIR BINDIR LIBDIR DATADIR (the GNUInstallDirs values)
+set -euo pipefail
+
+build_dir=$1 bindir=$2 libdir=$3 datadir=$4
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelorin-install.XXXXXX")
+prefix=$scratch/prefix
+pelorin_pid=""
+
+cleanup() {
+    if [[ -n $pelorin_pid ]]; then
+        kill "$pelorin_pid" 2>/dev/null || true
+        wait "$pelorin_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "install_test: $*" >&2
+    exit 1
+}
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+expected=(
+    "$bindir/pelorin"
+    "$libdir/pelorin/libpelorin-app.so"
+    "$datadir/applications/io.sourceforge.pelorin.desktop"
+    "$datadir/metainfo/io.sourceforge.pelorin.metainfo.xml"
+    "$datadir/icons/hicolor/scalable/apps/pelorin.svg"
+)
+for size in 16 32 48 64 128 256; do
+    expected+=("$datadir/icons/hicolor/${size}x${size}/apps/pelorin.png")
+done
+for file in "${expected[@]}"; do
+    [[ -s $prefix/$file ]] || fail "$file was not installed"
+done
+[[ -x $prefix/$bindir/pelorin ]] || fail "$bindir/pelorin is not executable"
+
+# Each hicolor size directory must hold a picture of that size.
+for size in 16 32 48 64 128 256; do
+    actual=$(identify -format '%wx%h' "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/pelorin.png")
+    [[ $actual == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $actual"
+done
+
+desktop-file-validate "$prefix/$datadir/applications/io.sourceforge.pelorin.desktop"
+# The tree check also follows the metainfo's launchable to the installed desktop entry.
+appstreamcli validate-tree --no-net "$prefix"
+
+[[ -n ${DISPLAY:-} ]] || fail "needs the test desktop (scripts/test starts it)"
+if xdotool search --class '^Pelorin$' >/dev/null 2>&1; then
+    fail "a Pelorin is already running here; the installed one would end at once"
+fi
+home=$scratch/home
+mkdir -p "$home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+# Every host resolves to nothing, so the start asks nothing of the network.
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$scratch/runtime \
+    QTWEBENGINE_CHROMIUM_FLAGS='--host-resolver-rules="MAP * ~NOTFOUND" --disable-gpu' \
+    "$prefix/$bindir/pelorin" >"$scratch/stdout" 2>"$scratch/stderr" &
+pelorin_pid=$!
+
+main_window() {
+    local window
+    for window in $(xdotool search --onlyvisible --class '^Pelorin$' 2>/dev/null); do
+        if [[ $(xdotool getwindowname "$window") == "Pelorin - Version 0.2.2" &&
+              $(xdotool getwindowpid "$window" 2>/dev/null) == "$pelorin_pid" ]]; then
+            echo "$window"
+            return
+        fi
+    done
+}
+
+shown=""
+for _ in $(seq 300); do
+    shown=$(main_window)
+    [[ -n $shown ]] && break
+    kill -0 "$pelorin_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -z $shown ]]; then
+    cat "$scratch/stderr" >&2
+    fail "the installed program showed no main window"
+fi
+echo "install_test: the installed program from $prefix/$bindir showed its window $shown"
