@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "engine_switches.h"
 #include "form1.h"
 #include "program_name.h"
 #include "t_application.h"
@@ -20,6 +21,7 @@ void prepareEnvironment() {
     // Drawn in software, start-up and tab switches are faster and the program smaller
     // (bench/README.md). A user's own choice of backend is kept.
     setenv("QT_QUICK_BACKEND", "software", 0);
+    applyEngineSwitches();
 }
 } // namespace
 
