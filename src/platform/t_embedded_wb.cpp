@@ -4,6 +4,7 @@
 #include "navigate_error.h"
 #include "new_window_request.h"
 #include "print_prompt.h"
+#include "renderer_recovery.h"
 #include "t_application.h"
 #include "text_conversion.h"
 #include "web_page.h"
@@ -17,6 +18,7 @@ TEmbeddedWB::TEmbeddedWB(TComponent* AOwner)
       m_page(new WebPage(WebProfile::shared(), m_view.get())) {
     m_view->setPage(m_page);
     offerPrintDialog(*m_view);
+    new RendererRecovery(*m_view);
     QObject::connect(m_page.data(), &QWebEnginePage::newWindowRequested,
                      [this](QWebEngineNewWindowRequest& request) { newWindowRequested(request); });
 }

@@ -3,12 +3,14 @@
 #include "behaviour_environment.h"
 #include "fake_service_server.h"
 #include "form1.h"
+#include "form_window.h"
 #include "service_table.h"
 #include "t_application.h"
 #include "t_embedded_wb.h"
 #include "t_nx_page_control.h"
 #include "t_nx_tab_sheet.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,4 +55,15 @@ protected:
 
     TForm1* form = nullptr;
     std::vector<std::string> errors;
+};
+
+// The form shown as the program shows it at start, its mail page requested.
+class ShownFormFixture : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
+        ASSERT_TRUE(waitForStartRequest(0));
+    }
 };

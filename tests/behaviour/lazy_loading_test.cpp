@@ -19,15 +19,8 @@ const char* wayName(Way way) {
 }
 } // namespace
 
-class LazyLoading : public FormFixture {
+class LazyLoading : public ShownFormFixture {
 protected:
-    void SetUp() override {
-        FormFixture::SetUp();
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
-        ASSERT_TRUE(waitForStartRequest(0));
-    }
-
     TabStrip& strip() const { return form->NxPageControl1->tabStrip(); }
 
     // Shows the page at row from the page that is active now, which must be its left neighbour

@@ -24,6 +24,11 @@ protected:
 
     std::unique_ptr<PelorinProcess> startPelorin() {
         auto process = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+        if (!extraChromiumFlags.isEmpty()) {
+            QProcessEnvironment& environment = process->environment();
+            environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
+                               environment.value("QTWEBENGINE_CHROMIUM_FLAGS") + ' ' + extraChromiumFlags);
+        }
         EXPECT_TRUE(process->start());
         return process;
     }
@@ -73,6 +78,7 @@ protected:
         return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
     }
 
+    QString extraChromiumFlags; // added to the engine's switches of the next start
     ScratchHome home;
     FakeServiceServer server;
     X11Driver x11;

@@ -1,76 +1,9 @@
-#include "e2e_session.h"
-#include "service_hosts.h"
-#include "tray_desktop.h"
+#include "tray_session.h"
 
-#include <QDir>
 #include <QThread>
 
-namespace {
-const std::string mailTarget = "/mail?hl=zh-CN";
-const std::string calendarTarget = "/calendar/render";
-
-enum MenuItem { VisitHomePage = 1, Mail, Calendar, Reader, Translate, TaskList, Exit };
-} // namespace
-
-// Pelorin's life in the tray, driven as a user drives it on the test desktop.
-class Tray : public E2eSession {
-protected:
-    void SetUp() override {
-        E2eSession::SetUp();
-        home.installRecordingXdgOpen();
-        pelorin = startPelorin();
-        const auto shown = waitForMainWindowShown();
-        ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
-        window = *shown;
-        ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(window); }, std::chrono::seconds(10)));
-        ASSERT_TRUE(tray.waitForIcon()) << "the icon docks in trayer";
-        ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
-    }
-
-    std::string shotPath(const std::string& name) const {
-        return QDir(home.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-
-    // QProcess learns of the child's end only while it is waited for.
-    bool stillRunning() { return !pelorin->waitForExit(std::chrono::milliseconds(10)).has_value(); }
-
-    bool isListed() {
-        const auto clients = x11.clientList();
-        return std::find(clients.begin(), clients.end(), window) != clients.end();
-    }
-
-    bool waitUntilHidden() {
-        return x11.waitUntil([&] { return !x11.isViewable(window) && !isListed(); },
-                             std::chrono::seconds(10));
-    }
-
-    bool waitUntilShownInFront() {
-        return x11.waitUntil(
-            [&] {
-                return x11.isViewable(window) && isMaximized(window) &&
-                       x11.activeWindow() == window;
-            },
-            std::chrono::seconds(10));
-    }
-
-    void hideWithAltF4() {
-        ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
-        ASSERT_TRUE(waitUntilHidden());
-    }
-
-    // The close button of icewm's frame, found from where the frame sits around the window.
-    bool clickCloseButton() {
-        const auto client = x11.geometry(window);
-        if (!client)
-            return false;
-        const auto frameTop = client->y - 10;
-        return x11.click(client->x + client->width - 8, frameTop > 0 ? frameTop : 8);
-    }
-
-    std::unique_ptr<PelorinProcess> pelorin;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    TrayDesktop tray{x11};
-};
+// Pelorin's life in the tray.
+class Tray : public TraySession {};
 
 TEST_F(Tray, TheIconShowsItsPictureAndASingleClickChangesNothing) {
     EXPECT_GE(tray.iconColourCount(shotPath("tray.png")), 3)
@@ -186,13 +119,19 @@ TEST_F(Tray, ExitWhileHiddenEndsWithZeroNeverShowingTheWindowAndTakesTheIcon) {
         << "pages went before the profile";
 }
 
-TEST_F(Tray, TheIconComesBackWhenTheTrayRestarts) {
-    ASSERT_TRUE(tray.stopTray());
-    ASSERT_TRUE(tray.startTray());
-    ASSERT_TRUE(tray.waitForIcon());
-    EXPECT_GE(tray.iconColourCount(shotPath("tray-again.png")), 3);
+TEST_F(Tray, TheIconComesBackEachTimeTheTrayIsStoppedOrKilledAndRestarted) {
+    for (int round = 0; round < 5; ++round) {
+        const int signal = round % 2 ? SIGKILL : SIGTERM;
+        SCOPED_TRACE(signal);
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(tray.stopTray(signal));
+        ASSERT_TRUE(stillRunning());
+        ASSERT_TRUE(tray.startTray());
+        ASSERT_TRUE(tray.waitForIcon());
+        EXPECT_GE(tray.iconColourCount(shotPath("tray-" + std::to_string(round) + ".png")), 3);
 
-    hideWithAltF4();
-    ASSERT_TRUE(tray.doubleClickIcon());
-    EXPECT_TRUE(waitUntilShownInFront());
+        hideWithAltF4();
+        ASSERT_TRUE(tray.doubleClickIcon());
+        EXPECT_TRUE(waitUntilShownInFront());
+    }
 }

@@ -88,3 +88,21 @@ TEST_F(TrayExit, WithoutATrayClosingMinimizesUntilATrayAppears) {
         std::chrono::seconds(10)))
         << "now hidden in the tray";
 }
+
+TEST_F(TrayExit, TenStartsEachEndedBySigtermExitWithZeroAndKeepTheCookie) {
+    server.setPage(MailHost, "/mail", cookiePage);
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE(start);
+        server.clearRequests();
+        auto pelorin = startPelorin();
+        ASSERT_TRUE(waitForMainWindowShown());
+        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
+        if (start > 1) {
+            EXPECT_TRUE(reportedCookie("kept%3Dyes"));
+        }
+        pelorin->terminate();
+        const auto exitCode = waitForExit(*pelorin);
+        ASSERT_TRUE(exitCode.has_value());
+        EXPECT_EQ(*exitCode, 0);
+    }
+}

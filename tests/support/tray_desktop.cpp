@@ -18,12 +18,15 @@ std::string runCapture(const QString& program, const QStringList& arguments) {
 } // namespace
 
 std::optional<X11Driver::Geometry> TrayDesktop::waitForIcon() {
-    std::optional<X11Driver::Geometry> icon;
+    std::optional<X11Driver::Geometry> icon = m_x11.trayIconGeometry();
+    if (icon && icon == m_settledIcon)
+        return icon;
     X11Driver::waitUntil([&] { return (icon = m_x11.trayIconGeometry()).has_value(); },
                          std::chrono::seconds(20));
     // The tray sizes the socket after docking; let it settle before anyone aims at it.
     QThread::msleep(300);
-    return m_x11.trayIconGeometry();
+    m_settledIcon = m_x11.trayIconGeometry();
+    return m_settledIcon;
 }
 
 bool TrayDesktop::waitUntilIconGone() {
@@ -78,7 +81,7 @@ bool TrayDesktop::chooseFromMenu(int itemNumber, const std::string& screenshotPa
     return m_x11.key("Return");
 }
 
-bool TrayDesktop::stopTray() {
+bool TrayDesktop::stopTray(int signal) {
     const std::string pids =
         runCapture("xdotool", {"search", "--class", "trayer", "getwindowpid", "%@"});
     std::set<pid_t> found;
@@ -88,7 +91,7 @@ bool TrayDesktop::stopTray() {
     if (found.empty())
         return false;
     for (const pid_t pid : found)
-        ::kill(pid, SIGTERM);
+        ::kill(pid, signal);
     return X11Driver::waitUntil([&] { return !m_x11.trayOwner(); }, std::chrono::seconds(10));
 }
 

@@ -3,6 +3,7 @@
 #include "x11_driver.h"
 
 #include <QProcess>
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -27,10 +28,12 @@ public:
     bool chooseFromMenu(int itemNumber, const std::string& screenshotPath = {});
 
     // trayer's process, found from its panel window; stopping it takes the tray selection away.
-    bool stopTray();
+    // SIGKILL is a panel that crashed: it leaves no chance to hand docked icons back.
+    bool stopTray(int signal = SIGTERM);
     // A new trayer with the test desktop's arguments, left running for the desktop.
     bool startTray();
 
 private:
     X11Driver& m_x11;
+    std::optional<X11Driver::Geometry> m_settledIcon; // where the icon was when it last settled
 };

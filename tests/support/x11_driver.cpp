@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -296,14 +297,26 @@ bool X11Driver::waitUntil(const std::function<bool()>& condition,
     }
 }
 
+// XTEST on the driver's own connection: the same real input xdotool makes, without a process
+// start and xdotool's own pauses for every click, which long runs of clicks would pay.
+bool X11Driver::fakeInput(uint8_t type, uint8_t detail, int x, int y) {
+    const xcb_void_cookie_t cookie =
+        xcb_test_fake_input_checked(m_connection, type, detail, XCB_CURRENT_TIME, m_root,
+                                    static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+    return !owned(xcb_request_check(m_connection, cookie));
+}
+
 bool X11Driver::click(int x, int y, int button) {
-    return runXdotool(
-        {"mousemove", QString::number(x), QString::number(y), "click", QString::number(button)});
+    const auto detail = static_cast<uint8_t>(button);
+    return fakeInput(XCB_MOTION_NOTIFY, 0, x, y) && fakeInput(XCB_BUTTON_PRESS, detail, x, y) &&
+           fakeInput(XCB_BUTTON_RELEASE, detail, x, y);
 }
 
 bool X11Driver::doubleClick(int x, int y) {
-    return runXdotool({"mousemove", QString::number(x), QString::number(y), "click", "--repeat",
-                       "2", "--delay", "80", "1"});
+    if (!click(x, y))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    return click(x, y);
 }
 
 bool X11Driver::key(const std::string& keysym) {
@@ -323,4 +336,17 @@ bool X11Driver::screenshot(const std::string& path) {
     process.start(QStringLiteral("import"), {"-window", "root", QString::fromStdString(path)});
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+std::optional<std::uint32_t> X11Driver::pixel(int x, int y) {
+    auto image = owned(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), 1, 1, ~0u),
+        nullptr));
+    // The test desktop's root is 24 bits deep, stored as 32-bit BGRX.
+    if (!image || xcb_get_image_data_length(image.get()) < 4)
+        return std::nullopt;
+    const uint8_t* bgrx = xcb_get_image_data(image.get());
+    return static_cast<std::uint32_t>(bgrx[2]) << 16 | static_cast<std::uint32_t>(bgrx[1]) << 8 | bgrx[0];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,7 +10,7 @@
 #include <xcb/xcb.h>
 
 // Looks at and drives the X desktop of $DISPLAY the way a user would, for end-to-end tests
-// of the real binary: the window tree through xcb, input through xdotool (XTEST).
+// of the real binary: the window tree through xcb, input through XTEST.
 class X11Driver {
 public:
     struct Geometry {
@@ -17,6 +18,7 @@ public:
         int y = 0;
         int width = 0;
         int height = 0;
+        bool operator==(const Geometry&) const = default;
     };
 
     X11Driver(); // connects to $DISPLAY; see isConnected()
@@ -45,16 +47,20 @@ public:
     static bool waitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout);
 
-    // Input through xdotool; each returns whether xdotool succeeded.
+    // Input as a user's: clicks through XTEST, keys through xdotool (it maps keysyms to the
+    // server's keycodes); each returns whether the server took it.
     bool click(int x, int y, int button = 1);
     bool doubleClick(int x, int y);
     bool key(const std::string& keysym); // "ctrl+n", "Return"
     bool keyToWindow(xcb_window_t window, const std::string& keysym);
     bool screenshot(const std::string& path); // the whole screen, through ImageMagick
+    // One pixel of the screen as 0xRRGGBB; nullopt when the server could not read it.
+    std::optional<std::uint32_t> pixel(int x, int y);
 
     xcb_atom_t atom(const std::string& name);
 
 private:
+    bool fakeInput(uint8_t type, uint8_t detail, int x, int y);
     std::string atomName(xcb_atom_t atom);
     std::vector<xcb_window_t> children(xcb_window_t window);
     std::string wmClassClass(xcb_window_t window);

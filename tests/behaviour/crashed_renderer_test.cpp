@@ -1,0 +1,113 @@
+#include "form_fixture.h"
+#include "form_window.h"
+#include "t_menu_item.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <csignal>
+
+namespace {
+const char currentTarget[] = "/mail/inbox/42";
+const char calendarTarget[] = "/calendar/week";
+constexpr int Rounds = 10;
+
+enum class Return { TabSwitch, WindowShown };
+} // namespace
+
+// A page whose renderer process is killed comes back, at the address it was on, the next
+// time it is shown; the program itself never goes down with it.
+class CrashedRenderer : public ShownFormFixture {
+protected:
+    void SetUp() override {
+        ShownFormFixture::SetUp();
+        // Both pages move on from their start address, so a reload can be told from a restart.
+        mailCurrent = goElsewhere(0, currentTarget);
+        show(1);
+        ASSERT_TRUE(waitForStartRequest(1));
+        calendarCurrent = goElsewhere(1, calendarTarget);
+        show(0);
+    }
+
+    void show(size_t row) { form->component<TMenuItem>(service(row).menuItemName).action().trigger(); }
+
+    QUrl goElsewhere(size_t row, const char* target) {
+        TEmbeddedWB& browser = form->component<TEmbeddedWB>(service(row).browserName);
+        const QUrl address(QString::fromStdString("http://" + hostOf(service(row).startAddress) + target));
+        browser.view().load(address);
+        EXPECT_TRUE(processEventsUntil([&] { return browser.view().url() == address && requestsFor(address) == 1; }));
+        return address;
+    }
+
+    static int requestsFor(const QUrl& address) {
+        return fakeServer().countRequests(address.host().toStdString(), address.path().toStdString());
+    }
+
+    // SIGKILL to the page's renderer, as the kernel's OOM killer or a user's kill -9 would.
+    static bool killRenderer(TEmbeddedWB& browser) {
+        QWebEnginePage& page = *browser.view().page();
+        const qint64 pid = page.renderProcessPid();
+        if (pid <= 0)
+            return false;
+        QSignalSpy terminated(&page, &QWebEnginePage::renderProcessTerminated);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        return processEventsUntil([&] { return !terminated.isEmpty(); });
+    }
+
+    bool waitForRendererBack(TEmbeddedWB& browser, const QUrl& address, int expectedRequests) {
+        return processEventsUntil([&] {
+            return requestsFor(address) == expectedRequests && browser.view().url() == address &&
+                   browser.view().page()->renderProcessPid() > 0;
+        });
+    }
+
+    QUrl mailCurrent;
+    QUrl calendarCurrent;
+};
+
+TEST_F(CrashedRenderer, AHiddenPageWhoseRendererDiedReloadsWhereItWasWhenShown) {
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(killRenderer(*form->EmbeddedWB2));
+        processEventsFor(std::chrono::milliseconds(200));
+        EXPECT_EQ(requestsFor(calendarCurrent), round) << "nothing reloads while it is hidden";
+        show(1);
+        ASSERT_TRUE(waitForRendererBack(*form->EmbeddedWB2, calendarCurrent, round + 1));
+        show(0);
+    }
+    EXPECT_EQ(startRequests(1), 1) << "back where it was, not at the start";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CrashedRenderer, AShownPageWhoseRendererDiedReloadsTheNextTimeItIsShown) {
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(round);
+        const Return way = round % 2 ? Return::TabSwitch : Return::WindowShown;
+        ASSERT_TRUE(killRenderer(*form->EmbeddedWB1));
+        if (way == Return::TabSwitch) {
+            show(1);
+            show(0);
+        } else {
+            form->window().hide();
+            form->window().show();
+        }
+        ASSERT_TRUE(waitForRendererBack(*form->EmbeddedWB1, mailCurrent, round + 1));
+    }
+    EXPECT_EQ(startRequests(0), 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CrashedRenderer, APageThatWasNotKilledIsNotReloaded) {
+    // Pages of different hosts of one site may share a renderer; the program leaves that
+    // to the engine, and only this case can show a page kept apart from another's crash.
+    if (form->EmbeddedWB1->view().page()->renderProcessPid() == form->EmbeddedWB2->view().page()->renderProcessPid())
+        GTEST_SKIP() << "the engine put both pages in one renderer";
+    ASSERT_TRUE(killRenderer(*form->EmbeddedWB2));
+    show(1);
+    ASSERT_TRUE(waitForRendererBack(*form->EmbeddedWB2, calendarCurrent, 2));
+    show(0);
+    form->window().hide();
+    form->window().show();
+    processEventsFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(requestsFor(mailCurrent), 1);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fake_service_server.h"
+#include "service_hosts.h"
+#include "tab_positions.h"
+#include "x11_driver.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// Each service's start page filled with a colour of its own, so a test can tell from one
+// pixel of the screen which page is on show.
+struct ColouredPage {
+    const char* host;
+    const char* path; // the start address's path, which the server matches without the query
+    std::uint32_t colour;
+};
+
+inline const std::array<ColouredPage, 5> colouredPages{{
+    {MailHost, "/mail", 0xc03030},
+    {PortalHost, "/calendar/render", 0x30a030},
+    {PortalHost, "/reader/view/", 0x3030c0},
+    {TranslateHost, "/translate_t", 0xc0c030},
+    {TaskListHost, "/", 0x30c0c0},
+}};
+
+inline std::string colouredHtml(std::uint32_t colour, const std::string& script = {}) {
+    char css[8];
+    std::snprintf(css, sizeof css, "#%06x", static_cast<unsigned>(colour));
+    return std::string("<!doctype html><title>page</title><style>html,body{margin:0;height:100%;background:") +
+           css + "}</style><body><script>" + script + "</script>";
+}
+
+inline void serveColouredPages(FakeServiceServer& server) {
+    for (const ColouredPage& page : colouredPages)
+        server.setPage(page.host, page.path, colouredHtml(page.colour));
+}
+
+// The middle of the page area, well below the tab strip.
+inline std::optional<std::uint32_t> pageColour(X11Driver& x11, xcb_window_t window) {
+    const auto client = x11.geometry(window);
+    if (!client)
+        return std::nullopt;
+    return x11.pixel(client->x + client->width / 2, client->y + client->height / 2);
+}
+
+inline bool waitForPageColour(X11Driver& x11, xcb_window_t window, std::uint32_t colour,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return x11.waitUntil([&] { return pageColour(x11, window) == colour; }, timeout);
+}
+
+// Clicks the tab as a user does and waits until its page is on screen.
+inline bool showTab(X11Driver& x11, xcb_window_t window, int index) {
+    return clickTab(x11, window, index) && waitForPageColour(x11, window, colouredPages[index].colour);
+}

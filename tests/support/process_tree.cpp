@@ -1,0 +1,73 @@
+#include "process_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <map>
+
+namespace process_tree {
+namespace {
+
+QByteArray readProc(pid_t pid, const char* file) {
+    QFile proc(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
+}
+
+// The parent from /proc/PID/stat; the name field may hold spaces and parentheses, so the
+// fields are read after its last ')'.
+pid_t parentOf(pid_t pid) {
+    const QByteArray stat = readProc(pid, "stat");
+    const int nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return 0;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    return fields.size() > 1 ? static_cast<pid_t>(fields[1].toInt()) : 0;
+}
+
+} // namespace
+
+std::vector<pid_t> members(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = static_cast<pid_t>(entry.toInt(&isPid));
+        if (isPid)
+            children.emplace(parentOf(pid), pid);
+    }
+    std::vector<pid_t> tree{root};
+    for (size_t next = 0; next < tree.size(); ++next) {
+        const auto [first, last] = children.equal_range(tree[next]);
+        for (auto child = first; child != last; ++child)
+            tree.push_back(child->second);
+    }
+    return tree;
+}
+
+long long pssKib(pid_t root) {
+    static const QRegularExpression pssLine(QStringLiteral("^Pss:\\s+(\\d+) kB"),
+                                            QRegularExpression::MultilineOption);
+    long long total = 0;
+    for (const pid_t pid : members(root)) {
+        const auto match = pssLine.match(QString::fromLatin1(readProc(pid, "smaps_rollup")));
+        if (match.hasMatch())
+            total += match.captured(1).toLongLong();
+    }
+    return total;
+}
+
+std::vector<pid_t> renderers(pid_t root) {
+    const std::vector<pid_t> tree = members(root);
+    auto isZygote = [](pid_t pid) {
+        return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
+    };
+    std::vector<pid_t> found;
+    for (const pid_t pid : tree) {
+        const pid_t parent = parentOf(pid);
+        if (pid != root && parent != root && isZygote(parent))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+} // namespace process_tree

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <sys/types.h>
+#include <vector>
+
+// A running program and the processes it started, read from /proc as a user's `ps` would.
+namespace process_tree {
+
+// The process and all its descendants that are alive now.
+std::vector<pid_t> members(pid_t root);
+
+// PSS in KiB summed over the tree (/proc/PID/smaps_rollup): each shared page counted once,
+// split among the processes that map it.
+long long pssKib(pid_t root);
+
+// The web engine's renderers: the processes its zygote forked. They keep the zygote's
+// command line, so they are known by their parent, not by their own arguments.
+std::vector<pid_t> renderers(pid_t root);
+
+} // namespace process_tree
