@@ -120,7 +120,8 @@ TEST_F(Tray, ExitWhileHiddenEndsWithZeroNeverShowingTheWindowAndTakesTheIcon) {
 }
 
 TEST_F(Tray, TheIconComesBackEachTimeTheTrayIsStoppedOrKilledAndRestarted) {
-    for (int round = 0; round < 5; ++round) {
+    // Five times each: a panel closed and a panel that crashed.
+    for (int round = 0; round < 10; ++round) {
         const int signal = round % 2 ? SIGKILL : SIGTERM;
         SCOPED_TRACE(signal);
         SCOPED_TRACE(round);
