@@ -1,5 +1,6 @@
 #include "behaviour_environment.h"
 #include "fake_service_server.h"
+#include "program_environment.h"
 #include "scratch_home.h"
 #include "t_application.h"
 
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 std::unique_ptr<FakeServiceServer> server;
@@ -64,11 +64,10 @@ int main(int argc, char** argv) {
     const QProcessEnvironment environment = home->environment();
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "PATH"})
         setenv(name, environment.value(QString::fromLatin1(name)).toLocal8Bit().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     server = std::make_unique<FakeServiceServer>();
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", server->pelorinChromiumFlags().c_str(), 1);
+    // Qt and the engine as the program runs them.
+    prepareProgramEnvironment();
 
     int result = 0;
     {
