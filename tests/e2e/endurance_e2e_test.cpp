@@ -16,11 +16,8 @@ protected:
 
     // One hide to the tray and back, then a switch to the next tab.
     bool cycle(int round) {
-        if (!x11.keyToWindow(window, "alt+F4") || !waitUntilHidden())
-            return false;
-        if (!tray.doubleClickIcon() || !waitUntilShownInFront())
-            return false;
-        return showTab(x11, window, (round + 1) % static_cast<int>(colouredPages.size()));
+        return hideToTray() && showFromTray() &&
+               showTab(x11, window, (round + 1) % static_cast<int>(colouredPages.size()));
     }
 
     // Memory once the engine has had time to let go of what a last switch held: the lowest

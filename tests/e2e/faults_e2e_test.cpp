@@ -53,8 +53,6 @@ protected:
                                        },
                                        std::chrono::seconds(10));
     }
-
-    bool showFromTray() { return tray.doubleClickIcon() && waitUntilShownInFront(); }
 };
 
 TEST_F(Faults, ARendererKilledTenTimesComesBackWhereThePageWasWhenShownAgain) {

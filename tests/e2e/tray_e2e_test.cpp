@@ -47,8 +47,7 @@ TEST_F(Tray, EveryWayOfClosingOrMinimizingHidesTheWindowAndKeepsTheProgram) {
         EXPECT_TRUE(waitUntilHidden()) << "unmapped and gone from the task list";
         EXPECT_TRUE(stillRunning());
         EXPECT_TRUE(tray.waitForIcon()) << "the icon stays";
-        ASSERT_TRUE(tray.doubleClickIcon());
-        ASSERT_TRUE(waitUntilShownInFront());
+        ASSERT_TRUE(showFromTray());
     }
 }
 
@@ -71,8 +70,7 @@ TEST_F(Tray, ClosingTwentyTimesNeverEndsTheProgramNorReloadsAPage) {
         }
         ASSERT_TRUE(waitUntilHidden());
         ASSERT_TRUE(stillRunning());
-        ASSERT_TRUE(tray.doubleClickIcon());
-        ASSERT_TRUE(waitUntilShownInFront());
+        ASSERT_TRUE(showFromTray());
     }
     QThread::msleep(500);
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the pages keep their content";
@@ -132,7 +130,6 @@ TEST_F(Tray, TheIconComesBackEachTimeTheTrayIsStoppedOrKilledAndRestarted) {
         EXPECT_GE(tray.iconColourCount(shotPath("tray-" + std::to_string(round) + ".png")), 3);
 
         hideWithAltF4();
-        ASSERT_TRUE(tray.doubleClickIcon());
-        EXPECT_TRUE(waitUntilShownInFront());
+        ASSERT_TRUE(showFromTray());
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QThread>
 #include <csignal>
+#include <vector>
 
 namespace {
 const std::string mailTarget = "/mail?hl=zh-CN";
@@ -38,15 +39,20 @@ protected:
 
 TEST_F(TrayExit, EachStopSignalEndsWithZeroKeepingTheStorageAndTakingTheIcon) {
     server.setPage(MailHost, "/mail", cookiePage);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // Ten starts ended by SIGTERM, as a session's service manager would, then the others.
+    std::vector<int> stopSignals(10, SIGTERM);
+    stopSignals.insert(stopSignals.end(), {SIGINT, SIGHUP});
+    for (size_t start = 0; start < stopSignals.size(); ++start) {
+        const int signal = stopSignals[start];
         SCOPED_TRACE(signal);
+        SCOPED_TRACE(start);
         server.clearRequests();
         auto pelorin = startPelorin();
         ASSERT_TRUE(waitForMainWindowShown());
         ASSERT_TRUE(tray.waitForIcon());
         ASSERT_TRUE(
             x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
-        if (signal != SIGTERM) {
+        if (start > 0) {
             EXPECT_TRUE(reportedCookie("kept%3Dyes"))
                 << "the cookie of the run before is still there";
         }
@@ -87,22 +93,4 @@ TEST_F(TrayExit, WithoutATrayClosingMinimizesUntilATrayAppears) {
         },
         std::chrono::seconds(10)))
         << "now hidden in the tray";
-}
-
-TEST_F(TrayExit, TenStartsEachEndedBySigtermExitWithZeroAndKeepTheCookie) {
-    server.setPage(MailHost, "/mail", cookiePage);
-    for (int start = 1; start <= 10; ++start) {
-        SCOPED_TRACE(start);
-        server.clearRequests();
-        auto pelorin = startPelorin();
-        ASSERT_TRUE(waitForMainWindowShown());
-        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
-        if (start > 1) {
-            EXPECT_TRUE(reportedCookie("kept%3Dyes"));
-        }
-        pelorin->terminate();
-        const auto exitCode = waitForExit(*pelorin);
-        ASSERT_TRUE(exitCode.has_value());
-        EXPECT_EQ(*exitCode, 0);
-    }
 }

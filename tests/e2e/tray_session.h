@@ -59,10 +59,13 @@ protected:
             std::chrono::seconds(10));
     }
 
-    void hideWithAltF4() {
-        ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
-        ASSERT_TRUE(waitUntilHidden());
-    }
+    // A double click on the tray icon, as a user brings the window back.
+    bool showFromTray() { return tray.doubleClickIcon() && waitUntilShownInFront(); }
+
+    // Alt+F4, as a user closes the window into the tray.
+    bool hideToTray() { return x11.keyToWindow(window, "alt+F4") && waitUntilHidden(); }
+
+    void hideWithAltF4() { ASSERT_TRUE(hideToTray()); }
 
     // The close button of icewm's frame, found from where the frame sits around the window.
     bool clickCloseButton() {

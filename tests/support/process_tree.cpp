@@ -25,16 +25,22 @@ pid_t parentOf(pid_t pid) {
     return fields.size() > 1 ? static_cast<pid_t>(fields[1].toInt()) : 0;
 }
 
-} // namespace
-
-std::vector<pid_t> members(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
+// Every live process of the machine with its parent, read once for a whole look at a tree.
+std::map<pid_t, pid_t> parentsOfAll() {
+    std::map<pid_t, pid_t> parents;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
         const pid_t pid = static_cast<pid_t>(entry.toInt(&isPid));
         if (isPid)
-            children.emplace(parentOf(pid), pid);
+            parents.emplace(pid, parentOf(pid));
     }
+    return parents;
+}
+
+std::vector<pid_t> treeOf(pid_t root, const std::map<pid_t, pid_t>& parents) {
+    std::multimap<pid_t, pid_t> children;
+    for (const auto& [pid, parent] : parents)
+        children.emplace(parent, pid);
     std::vector<pid_t> tree{root};
     for (size_t next = 0; next < tree.size(); ++next) {
         const auto [first, last] = children.equal_range(tree[next]);
@@ -42,6 +48,12 @@ std::vector<pid_t> members(pid_t root) {
             tree.push_back(child->second);
     }
     return tree;
+}
+
+} // namespace
+
+std::vector<pid_t> members(pid_t root) {
+    return treeOf(root, parentsOfAll());
 }
 
 long long pssKib(pid_t root) {
@@ -57,13 +69,14 @@ long long pssKib(pid_t root) {
 }
 
 std::vector<pid_t> renderers(pid_t root) {
-    const std::vector<pid_t> tree = members(root);
+    const std::map<pid_t, pid_t> parents = parentsOfAll();
     auto isZygote = [](pid_t pid) {
         return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
     };
     std::vector<pid_t> found;
-    for (const pid_t pid : tree) {
-        const pid_t parent = parentOf(pid);
+    for (const pid_t pid : treeOf(root, parents)) {
+        const auto known = parents.find(pid);
+        const pid_t parent = known == parents.end() ? 0 : known->second;
         if (pid != root && parent != root && isZygote(parent))
             found.push_back(pid);
     }
