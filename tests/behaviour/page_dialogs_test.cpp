@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -119,13 +120,21 @@ TEST_F(PageDialogs, ADownloadAsksWhereAndSavesThere) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr) << dialog->metaObject()->className();
         suggested = files->selectedFiles().value(0);
-        files->selectFile(chosen);
+        // The whole path typed into the name field, as a user may: selectFile() would change
+        // the dialog's folder, which its file system model catches up with in a thread of its
+        // own, and an accept before that took the name in the old folder.
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(chosen);
+        ASSERT_EQ(files->selectedFiles().value(0), chosen);
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
     });
     runScript(*form->EmbeddedWB1, startDownload);
     ASSERT_TRUE(answerer.waitForDialog());
     EXPECT_TRUE(suggested.endsWith(QLatin1String("attachment.txt"))) << suggested.toStdString();
-    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo(chosen).size() > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo(chosen).size() > 0; }))
+        << "in the suggested folder instead: "
+        << QDir(QFileInfo(suggested).path()).entryList(QDir::Files).join(' ').toStdString();
     QFile saved(chosen);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("附件内容")));
