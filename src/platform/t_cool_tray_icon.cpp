@@ -7,6 +7,7 @@
 #include "t_popup_menu.h"
 #include "tray_host_watcher.h"
 #include "x11_iconify.h"
+#include "x11_withdrawal.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -87,6 +88,8 @@ void TCoolTrayIcon::ShowFromTray() {
     if (!form)
         return;
     FormWindow& window = form->window();
+    if (!window.isVisible() && window.testAttribute(Qt::WA_WState_Created))
+        waitForX11Withdrawal(window.winId(), std::chrono::milliseconds(500));
     if (window.windowState() & Qt::WindowMinimized)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();

@@ -1,7 +1,10 @@
 #include "form_fixture.h"
 #include "form_window.h"
 #include "t_cool_tray_icon.h"
+#include "x11_driver.h"
+#include "x11_iconify.h"
 
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -26,6 +29,17 @@ protected:
     bool waitUntilHidden() {
         return processEventsUntil([&] { return !form->Visible(); });
     }
+
+    // Until the window manager has answered what the program asked of it and Qt has read the
+    // answer, the window's state is the one asked for, not the one it got.
+    bool settleWithWindowManager() {
+        QGuiApplication::sync();
+        const bool answered = x11.syncWithWindowManager(std::chrono::seconds(10));
+        QGuiApplication::sync();
+        return answered;
+    }
+
+    X11Driver x11;
 };
 
 TEST_F(TrayWindow, TheCloseQueryRefusesAndHidesUntilTheExitFlagIsSet) {
@@ -46,13 +60,15 @@ TEST_F(TrayWindow, AMaximizedWindowComesBackMaximizedWhicheverWayItWent) {
         SCOPED_TRACE(way == Way::Close ? "close" : "minimize");
         if (way == Way::Close)
             form->window().close();
-        else
-            form->window().showMinimized();
+        else // as the title bar's button or a pager asks: the window manager iconifies it
+            requestX11Iconify(form->window().winId());
         ASSERT_TRUE(waitUntilHidden());
         EXPECT_TRUE(form->CoolTrayIcon1->trayIcon().isVisible()) << "the icon stays";
 
+        // At once, as a tray menu click can: the manager may still be withdrawing the window.
         form->CoolTrayIcon1->ShowFromTray();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
+        ASSERT_TRUE(settleWithWindowManager());
         EXPECT_TRUE(processEventsUntil([&] {
             return form->WindowState() == TWindowState::wsMaximized;
         })) << "state "

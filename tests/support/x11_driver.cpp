@@ -74,6 +74,8 @@ X11Driver::X11Driver() {
 }
 
 X11Driver::~X11Driver() {
+    if (m_syncProbe != XCB_WINDOW_NONE)
+        xcb_destroy_window(m_connection, m_syncProbe);
     xcb_disconnect(m_connection);
 }
 
@@ -272,6 +274,37 @@ std::optional<X11Driver::Geometry> X11Driver::trayIconGeometry() {
         }
     }
     return std::nullopt;
+}
+
+bool X11Driver::syncWithWindowManager(std::chrono::milliseconds timeout) {
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    if (m_syncProbe == XCB_WINDOW_NONE) {
+        auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < m_screenNumber && screens.rem > 0; ++i)
+            xcb_screen_next(&screens);
+        m_syncProbe = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_syncProbe, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, 0, nullptr);
+    }
+    xcb_delete_property(m_connection, m_syncProbe, extents);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = m_syncProbe;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(m_connection);
+    return waitUntil(
+        [&] {
+            auto reply = owned(xcb_get_property_reply(
+                m_connection,
+                xcb_get_property(m_connection, 0, m_syncProbe, extents, XCB_ATOM_CARDINAL, 0, 4),
+                nullptr));
+            return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) > 0;
+        },
+        timeout);
 }
 
 bool X11Driver::waitUntil(const std::function<bool()>& condition,

@@ -43,6 +43,10 @@ public:
     // The first viewable, roughly square window inside trayer's: a docked icon.
     std::optional<Geometry> trayIconGeometry();
 
+    // Returns once the window manager has handled all it was sent before the call: it answers
+    // a frame-extents request for a window of the driver's own, and handles its input in order.
+    bool syncWithWindowManager(std::chrono::milliseconds timeout);
+
     // Polls condition every 20 ms, running the Qt event loop in between when there is one.
     static bool waitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout);
@@ -68,6 +72,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_syncProbe = XCB_WINDOW_NONE; // made on the first sync
     int m_screenNumber = 0;
     std::map<std::string, xcb_atom_t> m_atoms;
 };
