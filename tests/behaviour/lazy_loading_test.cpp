@@ -83,12 +83,13 @@ TEST_F(LazyLoading, ALoadedPageKeepsWhereTheUserWent) {
     ASSERT_TRUE(waitForStartRequest(1));
     const QUrl elsewhere(QString::fromStdString("http://" + hostOf(service(1).startAddress) + "/calendar/week"));
     form->EmbeddedWB2->view().load(elsewhere);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return fakeServer().countRequests(hostOf(service(1).startAddress), "/calendar/week") == 1; }));
+    // The address changes once the page has arrived, which a busy machine can take a while for.
+    ASSERT_TRUE(processEventsUntil([&] { return form->EmbeddedWB2->view().url() == elsewhere; }));
     show(0, Way::TabClick);
     show(1, Way::TabClick);
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(startRequests(1), 1);
+    EXPECT_EQ(fakeServer().countRequests(hostOf(service(1).startAddress), "/calendar/week"), 1);
     EXPECT_EQ(form->EmbeddedWB2->view().url(), elsewhere);
 }
 

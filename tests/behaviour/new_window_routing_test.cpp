@@ -88,6 +88,7 @@ TEST_F(NewWindowRouting, AClickedLinkElsewhereOpensInTheDefaultBrowserAndAScript
 
     QWidget* renderer = form->EmbeddedWB1->view().focusProxy();
     ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(waitUntilPainted(*form->EmbeddedWB1, QPoint(100, 100), QColor(0x88, 0xcc, 0x88)));
     QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(100, 100));
     ASSERT_TRUE(processEventsUntil([] { return !defaultBrowserCalls().isEmpty(); }));
     EXPECT_EQ(defaultBrowserCalls(), QStringList{QString::fromStdString(taskList)});

@@ -4,6 +4,8 @@
 #include "fake_service_server.h"
 #include "t_embedded_wb.h"
 
+#include <QColor>
+#include <QImage>
 #include <QSignalSpy>
 #include <QWebEngineView>
 #include <memory>
@@ -19,6 +21,13 @@ inline bool loadTestPage(TEmbeddedWB& browser, const std::string& host, const st
     return processEventsUntil([&] {
         return !finished.isEmpty() && browser.view().url().path() == QString::fromStdString(path);
     });
+}
+
+// Until the view shows colour at point: input that reaches a page before its first frame is on
+// screen can be dropped, and a loaded page on a busy machine may not have drawn yet.
+inline bool waitUntilPainted(TEmbeddedWB& browser, QPoint point, QColor colour) {
+    return processEventsUntil(
+        [&] { return browser.view().grab().toImage().pixelColor(point) == colour; });
 }
 
 // Runs a script in the page and waits for its result; a result that comes too late is dropped.
