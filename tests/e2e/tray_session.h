@@ -50,17 +50,26 @@ protected:
                              std::chrono::seconds(10));
     }
 
-    bool waitUntilShownInFront() {
-        return x11.waitUntil(
-            [&] {
-                return x11.isViewable(window) && isMaximized(window) &&
-                       x11.activeWindow() == window;
-            },
-            std::chrono::seconds(10));
+    // On failure, says which of the three did not come: a flaky restore is told apart by it.
+    testing::AssertionResult waitUntilShownInFront() {
+        if (x11.waitUntil(
+                [&] {
+                    return x11.isViewable(window) && isMaximized(window) &&
+                           x11.activeWindow() == window;
+                },
+                std::chrono::seconds(10)))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "viewable " << x11.isViewable(window) << ", maximized " << isMaximized(window)
+               << ", active " << (x11.activeWindow() == window);
     }
 
     // A double click on the tray icon, as a user brings the window back.
-    bool showFromTray() { return tray.doubleClickIcon() && waitUntilShownInFront(); }
+    testing::AssertionResult showFromTray() {
+        if (!tray.doubleClickIcon())
+            return testing::AssertionFailure() << "the double click on the icon was not taken";
+        return waitUntilShownInFront();
+    }
 
     // Alt+F4, as a user closes the window into the tray.
     bool hideToTray() { return x11.keyToWindow(window, "alt+F4") && waitUntilHidden(); }
