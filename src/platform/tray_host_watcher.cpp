@@ -1,22 +1,13 @@
 #include "tray_host_watcher.h"
 
+#include "qt_x11_connection.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
-xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // The screen part of DISPLAY (":0.1" is screen 1); the tray selection is named after it.
 int screenNumber() {
     const QByteArray display = qgetenv("DISPLAY");
@@ -27,13 +18,12 @@ int screenNumber() {
 } // namespace
 
 TrayHostWatcher::TrayHostWatcher(QObject* parent) : QObject(parent) {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    xcb_connection_t* connection = qtX11Connection();
+    if (!connection)
         return;
     // Qt listens on the root window for this message already, for its own tray tracking.
-    m_manager = internAtom(x11->connection(), "MANAGER");
-    m_selection =
-        internAtom(x11->connection(), "_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber()));
+    m_manager = internX11Atom(connection, "MANAGER");
+    m_selection = internX11Atom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber()));
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

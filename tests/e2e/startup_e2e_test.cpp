@@ -1,11 +1,10 @@
 #include "e2e_session.h"
 #include "service_hosts.h"
+#include "start_targets.h"
 
 #include <QThread>
 
 namespace {
-const std::string mailTarget = "/mail?hl=zh-CN";
-
 struct WindowSnapshot {
     xcb_window_t window;
     bool viewable;

@@ -1,5 +1,6 @@
 #include "e2e_session.h"
 #include "service_hosts.h"
+#include "start_targets.h"
 #include "tray_desktop.h"
 
 #include <QThread>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-const std::string mailTarget = "/mail?hl=zh-CN";
-
 // Sets a lasting cookie on its first visit and reports the cookies it finds on every load.
 const char cookiePage[] = R"(<!doctype html><title>mail</title><script>
 const seen = document.cookie;

@@ -2,14 +2,12 @@
 
 #include "e2e_session.h"
 #include "service_hosts.h"
+#include "start_targets.h"
 #include "tray_desktop.h"
 
 #include <QDir>
 #include <algorithm>
 #include <functional>
-
-inline const std::string mailTarget = "/mail?hl=zh-CN";
-inline const std::string calendarTarget = "/calendar/render";
 
 enum MenuItem { VisitHomePage = 1, Mail, Calendar, Reader, Translate, TaskList, Exit };
 

@@ -71,6 +71,7 @@ X11Driver::X11Driver() {
         xcb_screen_next(&screens);
     }
     m_root = screens.data->root;
+    m_rootVisual = screens.data->root_visual;
 }
 
 X11Driver::~X11Driver() {
@@ -279,12 +280,9 @@ std::optional<X11Driver::Geometry> X11Driver::trayIconGeometry() {
 bool X11Driver::syncWithWindowManager(std::chrono::milliseconds timeout) {
     const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
     if (m_syncProbe == XCB_WINDOW_NONE) {
-        auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < m_screenNumber && screens.rem > 0; ++i)
-            xcb_screen_next(&screens);
         m_syncProbe = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_syncProbe, m_root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, 0, nullptr);
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_rootVisual, 0, nullptr);
     }
     xcb_delete_property(m_connection, m_syncProbe, extents);
     xcb_client_message_event_t request{};

@@ -72,6 +72,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_visualid_t m_rootVisual = 0;
     xcb_window_t m_syncProbe = XCB_WINDOW_NONE; // made on the first sync
     int m_screenNumber = 0;
     std::map<std::string, xcb_atom_t> m_atoms;
