@@ -1,3 +1,4 @@
+#include "cookie_page.h"
 #include "e2e_session.h"
 #include "service_hosts.h"
 #include "start_targets.h"
@@ -7,27 +8,10 @@
 #include <csignal>
 #include <vector>
 
-namespace {
-// Sets a lasting cookie on its first visit and reports the cookies it finds on every load.
-const char cookiePage[] = R"(<!doctype html><title>mail</title><script>
-const seen = document.cookie;
-if (!seen.includes('kept=yes'))
-  document.cookie = 'kept=yes; max-age=86400; path=/';
-fetch('/__report?cookies=' + encodeURIComponent(seen || 'none'));
-</script>)";
-} // namespace
-
 // The ways out of the program other than the tray menu, and a desktop that has no tray.
 class TrayExit : public E2eSession {
 protected:
-    bool reportedCookie(const std::string& expected) {
-        for (const RecordedRequest& request : server.requests()) {
-            if (request.target.starts_with("/__report?cookies=") &&
-                request.target.find(expected) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
+    bool reportedCookie(const std::string& expected) { return ::reportedCookie(server, expected); }
 
     std::optional<int> waitForExit(PelorinProcess& process) {
         return process.waitForExit(std::chrono::seconds(30));

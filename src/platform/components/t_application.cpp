@@ -34,14 +34,19 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
+    ShutDown();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::ShutDown() {
     DestroyComponents();
-    for (auto release = m_releasesAfterForms.rbegin(); release != m_releasesAfterForms.rend();
-         ++release)
+    auto releases = std::move(m_releasesAfterForms);
+    m_releasesAfterForms.clear();
+    for (auto release = releases.rbegin(); release != releases.rend(); ++release)
         (*release)();
     m_quitRequestFilter.reset();
     m_qtApplication.reset();
-    if (Application == this)
-        Application = nullptr;
 }
 
 void TApplication::Initialize() {

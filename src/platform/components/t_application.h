@@ -48,6 +48,9 @@ public:
     // Shows the main form and processes events until Terminate; returns the exit code.
     int Run();
     void Terminate();
+    // Destroys the forms, the shared parts and the toolkit, as the destructor does, for a
+    // process that cannot return from Run any more; the object is only destroyed after that.
+    void ShutDown();
 
     // The desktop session is ending or the process was told to stop: the program ends as its
     // own exit does (OnSessionEnd), and ends even if that handler fails or refuses.

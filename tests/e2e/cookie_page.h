@@ -1,0 +1,23 @@
+#pragma once
+
+#include "fake_service_server.h"
+
+#include <string>
+
+// Sets a lasting cookie on its first visit and reports the cookies it finds on every load.
+inline constexpr char cookiePage[] = R"(<!doctype html><title>mail</title><script>
+const seen = document.cookie;
+if (!seen.includes('kept=yes'))
+  document.cookie = 'kept=yes; max-age=86400; path=/';
+fetch('/__report?cookies=' + encodeURIComponent(seen || 'none'));
+</script>)";
+
+// Whether a load of the cookie page reported cookies containing expected (URL-encoded).
+inline bool reportedCookie(const FakeServiceServer& server, const std::string& expected) {
+    for (const RecordedRequest& request : server.requests()) {
+        if (request.target.starts_with("/__report?cookies=") &&
+            request.target.find(expected) != std::string::npos)
+            return true;
+    }
+    return false;
+}
