@@ -15,7 +15,7 @@ setInterval(() => {{ document.getElementById("ticks").textContent = "{name} " + 
 // Logged by the server, so a benchmark can tell whether the engine took the page as hidden.
 document.addEventListener("visibilitychange",
                           () => fetch("/__visibility?{name}=" + document.visibilityState));
-</script></body></html>
+</script>{extra}</body></html>
 """
 
 
@@ -46,13 +46,15 @@ def services(build_dir):
             for name, host, path, target, colour in rows]
 
 
-def write_pages(services, directory):
-    """Writes each service's page into directory; returns the page server's --page arguments."""
+def write_pages(services, directory, extra=None, prefix="page"):
+    """Writes each service's page into directory, with extra[name] (HTML) added to that
+    service's page; returns the page server's --page arguments."""
     arguments = []
     for index, service in enumerate(services):
-        path = os.path.join(directory, f"page-{index}.html")
+        path = os.path.join(directory, f"{prefix}-{index}.html")
         colour = "#%02x%02x%02x" % service["colour"]
         with open(path, "w", encoding="utf-8") as page:
-            page.write(PAGE_TEMPLATE.format(name=service["name"], colour=colour))
+            page.write(PAGE_TEMPLATE.format(name=service["name"], colour=colour,
+                                            extra=(extra or {}).get(service["name"], "")))
         arguments += ["--page", service["host"], service["path"], path]
     return arguments

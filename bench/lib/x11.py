@@ -86,6 +86,26 @@ class Display:
             return None
         return place.x, place.y, size.width, size.height
 
+    def tray_icon(self):
+        """(x, y, width, height) of the first icon docked in trayer's panel, or None."""
+        for panel in self.all_windows():
+            if "trayer" not in (self.window_class(panel) or "").lower() or \
+                    not self.viewable(panel):
+                continue
+            for inner in self.all_windows_under(panel):
+                box = self.geometry(inner) if self.viewable(inner) else None
+                if box and 8 <= box[2] <= 64 and 8 <= box[3] <= 64:
+                    return box
+        return None
+
+    def all_windows_under(self, window):
+        pending, seen = list(self.children(window)), []
+        while pending:
+            inner = pending.pop()
+            seen.append(inner)
+            pending.extend(self.children(inner))
+        return seen
+
     def _image(self, x, y, width, height):
         try:
             return self._root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
@@ -129,6 +149,10 @@ class Display:
     def release(self, button=1):
         self._fake(X.ButtonRelease, button)
         self.conn.sync()
+
+    def double_click(self, x, y, button=1):
+        self.click(x, y, button)
+        self.click(x, y, button)
 
     def key(self, *names):
         """Presses the keys (keysym names such as "Alt_L", "F4") in order, then releases
