@@ -108,7 +108,7 @@ TEST_F(ScreenReader, ChoosingATabAnyWayAnnouncesItsSelectionAndItsFocusWhileTheS
     }
 }
 
-TEST_F(ScreenReader, AMailPagesLinkIsInTheTreeAndOnlyTheActivePageIsShowing) {
+TEST_F(ScreenReader, AMailPagesLinkIsInTheTreeAndOnlyThePageOnShowIsReached) {
     ASSERT_TRUE(
         loadTestPage(*form->EmbeddedWB1, MailHost, "/inbox",
                      "<html><head><meta charset='utf-8'><title>收件箱</title></head>"
@@ -127,13 +127,21 @@ TEST_F(ScreenReader, AMailPagesLinkIsInTheTreeAndOnlyTheActivePageIsShowing) {
 
     TEmbeddedWB* browsers[] = {form->EmbeddedWB1, form->EmbeddedWB2, form->EmbeddedWB3,
                                form->EmbeddedWB4, form->EmbeddedWB5};
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form->window());
     for (const size_t active : {size_t{2}, size_t{0}}) {
         form->NxPageControl1->setActivePage(form->NxPageControl1->Pages(static_cast<int>(active)));
         for (size_t row = 0; row < ServiceCount; ++row) {
-            const QAccessible::State state =
-                QAccessible::queryAccessibleInterface(&browsers[row]->view())->state();
-            EXPECT_EQ(bool(state.invisible), row != active)
-                << service(row).pageName << " with " << service(active).pageName << " active";
+            SCOPED_TRACE(service(row).pageName + " with " + service(active).pageName + " active");
+            QWebEngineView* view = &browsers[row]->view();
+            EXPECT_EQ(bool(QAccessible::queryAccessibleInterface(view)->state().invisible),
+                      row != active);
+            // The engine reports a hidden page's content as showing; a reader walking the
+            // window meets only the page on show.
+            const auto reached = findAccessible(
+                window, [view](QAccessibleInterface* node) { return node->object() == view; });
+            EXPECT_EQ(reached.size(), row == active ? 1u : 0u);
         }
+        EXPECT_EQ(findAccessible(window, QAccessible::Link, QStringLiteral("写邮件")) != nullptr,
+                  active == 0);
     }
 }

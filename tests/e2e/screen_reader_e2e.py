@@ -99,6 +99,7 @@ class Session:
         return None
 
     def close(self):
+        self.server.process.stdout.close()
         for process in reversed(self.started):
             process.terminate()
             try:
@@ -153,6 +154,8 @@ class ScreenReaderE2E(unittest.TestCase):
         links = wait_for(self.session.mail_links)
         self.assertTrue(links, "the mail page's link")
         self.assertTrue(links[0].getState().contains(pyatspi.STATE_SHOWING))
+        self.assertEqual([document.name for document in
+                          descendants(self.app, pyatspi.ROLE_DOCUMENT_WEB)], ["收件箱"])
 
     def test_3_pressing_the_calendar_tab_loads_the_calendar_once(self):
         calendar = self.tabs()["日历"]
@@ -164,6 +167,10 @@ class ScreenReaderE2E(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.requests_for(self.calendar) == 1))
         self.assertTrue(wait_for(lambda: selected(self.tabs()["日历"])))
         self.assertFalse(selected(self.tabs()["GMail"]))
+        self.assertEqual(self.session.mail_links(), [], "the hidden mail page is left out")
+        self.assertTrue(wait_for(lambda: [document.name for document in
+                                          descendants(self.app, pyatspi.ROLE_DOCUMENT_WEB)]
+                                 == ["bench"]), "the calendar's page (the server's plain one)")
         action.doAction(0)  # on the active tab: nothing
         time.sleep(1.0)
         self.assertEqual(self.requests_for(self.calendar), 1)

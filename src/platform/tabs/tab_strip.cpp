@@ -1,5 +1,6 @@
 #include "tabs/tab_strip.h"
 
+#include "components/accessible_factory.h"
 #include "components/system_colors.h"
 #include "tabs/tab_strip_accessible.h"
 #include "tabs/tab_strip_layout.h"
@@ -20,11 +21,7 @@ TabStrip::TabStrip(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setFixedHeight(PageTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    static const bool accessible = [] {
-        QAccessible::installFactory(&TabStripAccessible::create);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    installAccessibleFactory<TabStrip, TabStripAccessible>();
 }
 
 void TabStrip::setCaptions(const QStringList& captions) {

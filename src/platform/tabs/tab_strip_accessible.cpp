@@ -12,13 +12,6 @@ TabStripAccessible::~TabStripAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-QAccessibleInterface* TabStripAccessible::create(const QString& className, QObject* object) {
-    auto* strip = qobject_cast<TabStrip*>(object);
-    if (!strip || className != QLatin1String(TabStrip::staticMetaObject.className()))
-        return nullptr;
-    return new TabStripAccessible(strip);
-}
-
 TabStrip* TabStripAccessible::strip() const {
     return static_cast<TabStrip*>(widget());
 }

@@ -12,9 +12,6 @@ public:
     explicit TabStripAccessible(TabStrip* strip);
     ~TabStripAccessible() override;
 
-    // The factory installed with QAccessible::installFactory.
-    static QAccessibleInterface* create(const QString& className, QObject* object);
-
     TabStrip* strip() const;
 
     int childCount() const override;
