@@ -2,7 +2,10 @@
 
 #include "engine_switches.h"
 
+#include <QtGlobal>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 void prepareProgramEnvironment() {
@@ -21,6 +24,16 @@ void prepareProgramEnvironment() {
         // still open a GL context to share with it, loading the GL driver (Mesa's llvmpipe
         // and LLVM without a GPU) for nothing.
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+    }
+    // The pages' content for screen readers: the engine leaves it off on Linux unless this is
+    // set (QTBUG-59922), and builds it only while an assistive technology listens.
+    const char* accessibility = getenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
+    if (!accessibility) {
+        setenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1", 1);
+    } else if (QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 5, 0) &&
+               std::strcmp(accessibility, "0") == 0) {
+        // A user's 0 means off, as later engines read it; this one looks only whether it is set.
+        unsetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
     }
     applyEngineSwitches();
 }

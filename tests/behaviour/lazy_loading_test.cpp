@@ -1,5 +1,6 @@
 #include "components/form_window.h"
 #include "form_fixture.h"
+#include "key_input.h"
 #include "tabs/tab_strip.h"
 #include "tray/t_menu_item.h"
 
@@ -39,10 +40,10 @@ protected:
         }
         case Way::ArrowKey:
             strip().setFocus();
-            QTest::keyClick(&strip(),
-                            row > static_cast<size_t>(form->NxPageControl1->ActivePageIndex())
-                                ? Qt::Key_Right
-                                : Qt::Key_Left);
+            ASSERT_TRUE(
+                typeKey(strip(), row > static_cast<size_t>(form->NxPageControl1->ActivePageIndex())
+                                     ? Qt::Key_Right
+                                     : Qt::Key_Left));
             break;
         case Way::ShowHandler:
             std::get<TNotifyEvent> (*form->MethodAddress(service(row).showHandler))(form);
@@ -108,9 +109,9 @@ TEST_F(LazyLoading, ALoadedPageKeepsWhereTheUserWent) {
 
 TEST_F(LazyLoading, TheArrowKeysStopAtTheEndsWithoutWrapping) {
     strip().setFocus();
-    QTest::keyClick(&strip(), Qt::Key_Left);
+    ASSERT_TRUE(typeKey(strip(), Qt::Key_Left));
     EXPECT_EQ(form->NxPageControl1->ActivePageIndex(), 0);
     for (int step = 0; step < 6; ++step)
-        QTest::keyClick(&strip(), Qt::Key_Right);
+        ASSERT_TRUE(typeKey(strip(), Qt::Key_Right));
     EXPECT_EQ(form->NxPageControl1->ActivePageIndex(), 4);
 }

@@ -5,6 +5,7 @@
 #include "web/popup_window.h"
 #include "web/web_profile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -114,7 +115,7 @@ TEST_F(PopupWindows, ASignInPopupHasTheSessionAnswersItsOpenerAndClosesWhenItIsD
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
 }
 
-TEST_F(PopupWindows, APopupIsTitledWithItsPageAndHostAndSizedAsAskedOverTheMainWindow) {
+TEST_F(PopupWindows, APopupIsTitledAndNamedWithItsPageAndHostAndSizedAsAskedOverTheMainWindow) {
     fakeServer().setPage(signInHost, "/titled", "<title>标题</title>");
     clickInMailPage(clickablePage("div", popupOnClick("http://" + signInHost + "/titled")));
     PopupWindow* popup = waitForPopup();
@@ -122,6 +123,9 @@ TEST_F(PopupWindows, APopupIsTitledWithItsPageAndHostAndSizedAsAskedOverTheMainW
     const QString expectedTitle = QString::fromStdString("标题 - " + signInHost);
     EXPECT_TRUE(processEventsUntil([&] { return popup->windowTitle() == expectedTitle; }))
         << popup->windowTitle().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name),
+              QStringLiteral("标题"))
+        << "a screen reader names it by its page";
     EXPECT_EQ(popup->size(), QSize(500, 400));
     EXPECT_TRUE(form->window().frameGeometry().contains(popup->frameGeometry().center()));
 }

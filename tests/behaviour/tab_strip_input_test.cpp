@@ -1,5 +1,6 @@
 #include "components/form_window.h"
 #include "form_fixture.h"
+#include "key_input.h"
 #include "tabs/tab_strip.h"
 
 #include <QTest>
@@ -55,16 +56,16 @@ protected:
             QTest::mouseClick(&strip(), Qt::RightButton, {}, tabPoint(target));
             break;
         case Input::LeftKey:
-            QTest::keyClick(&strip(), Qt::Key_Left);
+            ASSERT_TRUE(typeKey(strip(), Qt::Key_Left));
             break;
         case Input::RightKey:
-            QTest::keyClick(&strip(), Qt::Key_Right);
+            ASSERT_TRUE(typeKey(strip(), Qt::Key_Right));
             break;
         case Input::CtrlTab:
-            QTest::keyClick(&strip(), Qt::Key_Tab, Qt::ControlModifier);
+            ASSERT_TRUE(typeKey(strip(), Qt::Key_Tab, Qt::ControlModifier));
             break;
         case Input::CtrlRight:
-            QTest::keyClick(&strip(), Qt::Key_Right, Qt::ControlModifier);
+            ASSERT_TRUE(typeKey(strip(), Qt::Key_Right, Qt::ControlModifier));
             break;
         }
     }

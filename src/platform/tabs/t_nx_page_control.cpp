@@ -1,17 +1,17 @@
 #include "tabs/t_nx_page_control.h"
 
 #include "components/system_colors.h"
+#include "tabs/page_stack.h"
 #include "tabs/t_nx_tab_sheet.h"
 #include "tabs/tab_strip.h"
 #include "tabs/tab_strip_layout.h"
 
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 TNxPageControl::TNxPageControl(TComponent* AOwner)
     : TWinControl(AOwner), m_widget(new QWidget), m_tabStrip(new TabStrip(m_widget.get())),
-      m_stack(new QStackedWidget(m_widget.get())) {
+      m_stack(new PageStack(m_widget.get())) {
     auto* layout = new QVBoxLayout(m_widget.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

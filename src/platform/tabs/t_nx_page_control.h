@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class QStackedWidget;
+class PageStack;
 class TabStrip;
 class TNxTabSheet;
 
@@ -38,7 +38,7 @@ public:
 private:
     OwnedWidget<QWidget> m_widget;
     TabStrip* m_tabStrip;
-    QStackedWidget* m_stack;
+    PageStack* m_stack;
     std::vector<TNxTabSheet*> m_pages;
     TNxTabSheet* m_activePage = nullptr;
     std::string m_activePageName;

@@ -1,8 +1,11 @@
 #include "tabs/tab_strip.h"
 
+#include "components/accessible_factory.h"
 #include "components/system_colors.h"
+#include "tabs/tab_strip_accessible.h"
 #include "tabs/tab_strip_layout.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -18,6 +21,7 @@ TabStrip::TabStrip(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setFixedHeight(PageTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    installAccessibleFactory<TabStrip, TabStripAccessible>();
 }
 
 void TabStrip::setCaptions(const QStringList& captions) {
@@ -27,8 +31,26 @@ void TabStrip::setCaptions(const QStringList& captions) {
 }
 
 void TabStrip::setActiveIndex(int index) {
+    if (index == m_activeIndex)
+        return;
     m_activeIndex = index;
     update();
+    announceActiveTab();
+}
+
+// The events QTabBar sends when its current tab changes, so that a screen reader follows the
+// page whichever way it was chosen.
+void TabStrip::announceActiveTab() {
+    if (!QAccessible::isActive() || m_activeIndex < 0 || m_activeIndex >= count())
+        return;
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(m_activeIndex);
+        QAccessible::updateAccessibility(&focus);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(m_activeIndex);
+    QAccessible::updateAccessibility(&selection);
 }
 
 void TabStrip::setTabFont(const QFont& font) {
@@ -109,7 +131,7 @@ void TabStrip::paintTab(QPainter& painter, int index, const QRect& tab) const {
     }
 }
 
-void TabStrip::choose(int index) {
+void TabStrip::press(int index) {
     if (index < 0 || index >= m_captions.size() || index == m_activeIndex)
         return;
     if (onTabChosen)
@@ -119,7 +141,7 @@ void TabStrip::choose(int index) {
 void TabStrip::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    choose(tabAt(tabRects(), m_activeIndex, event->position().toPoint()));
+    press(tabAt(tabRects(), m_activeIndex, event->position().toPoint()));
 }
 
 void TabStrip::mouseDoubleClickEvent(QMouseEvent*) {
@@ -132,9 +154,9 @@ void TabStrip::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Left)
-        choose(m_activeIndex - 1);
+        press(m_activeIndex - 1);
     else if (event->key() == Qt::Key_Right)
-        choose(m_activeIndex + 1);
+        press(m_activeIndex + 1);
     else
         QWidget::keyPressEvent(event);
 }

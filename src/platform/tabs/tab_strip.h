@@ -20,6 +20,13 @@ public:
     void setBackgroundColor(const QColor& color);
 
     std::vector<QRect> tabRects() const;
+    int count() const { return static_cast<int>(m_captions.size()); }
+    QString caption(int index) const { return m_captions.value(index); }
+    int activeIndex() const { return m_activeIndex; }
+
+    // What a left click on the tab does: chooses it unless it is already active or out of
+    // range. Also the tab's press action for assistive technology.
+    void press(int index);
 
     std::function<void(int index)> onTabChosen;
 
@@ -35,7 +42,7 @@ protected:
 private:
     QFont boldFont() const;
     void paintTab(QPainter& painter, int index, const QRect& tab) const;
-    void choose(int index);
+    void announceActiveTab();
 
     QStringList m_captions;
     int m_activeIndex = -1;

@@ -2,6 +2,7 @@
 
 #include "web/ctrl_shortcut_filter.h"
 #include "web/page_policies.h"
+#include "web/site_name.h"
 #include "web/web_page.h"
 #include "web/web_profile.h"
 
@@ -76,4 +77,6 @@ void PopupWindow::updateTitle() {
         setWindowTitle(host);
     else
         setWindowTitle(title + QStringLiteral(" - ") + host);
+    // A screen reader names the window by what it shows, without the host the title repeats.
+    setAccessibleName(title.isEmpty() ? siteName(m_page->url()) : title);
 }

@@ -11,8 +11,9 @@ class WebPage;
 
 // A page a service opened in a window of its own (a sign-in, a print view, a message in a
 // window): one browser on the shared profile with the same page policies as the tabs, titled
-// with the page's title and host. It closes when the page calls window.close() or the user
-// closes it, and goes with the owner of the policy it was opened under.
+// with the page's title and host, named for screen readers by the title (or the site). It
+// closes when the page calls window.close() or the user closes it, and goes with the owner of
+// the policy it was opened under.
 class PopupWindow : public QWidget {
     Q_OBJECT
 public:
