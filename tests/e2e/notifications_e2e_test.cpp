@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QThread>
+#include <iostream>
 
 namespace {
 const std::string portalHost = PortalHost;
@@ -149,4 +150,78 @@ TEST_F(DesktopNotifications,
     EXPECT_EQ(clicked->value("summary").toString(), "clicked");
     EXPECT_EQ(clicked->value("body").toString().toStdString(),
               "https://" + portalHost + "/calendar/secure");
+}
+
+TEST_F(DesktopNotifications,
+       WithNoServiceOnTheBusTheTrayShowsTheReminderAndItsClickShowsTheCalendar) {
+    start();
+    openCalendarAndHide();
+    const auto icon = x11.trayIconGeometry();
+    ASSERT_TRUE(icon);
+    tls.setPage("/go", "yes");
+
+    // The tray's message: a window of the program's own that is neither the main window nor
+    // the icon.
+    std::optional<xcb_window_t> message;
+    ASSERT_TRUE(x11.waitUntil(
+        [&] {
+            for (const xcb_window_t candidate : x11.findWindowsByClass("Pelorin")) {
+                const auto place = x11.geometry(candidate);
+                if (candidate != window && x11.isViewable(candidate) && place &&
+                    !(place->x == icon->x && place->y == icon->y))
+                    message = candidate;
+            }
+            return message.has_value();
+        },
+        std::chrono::seconds(30)))
+        << pelorin->stderrText().toStdString();
+    const std::string shot = (screenshotDirectory() + "/tray-message.png").toStdString();
+    x11.screenshot(shot);
+    std::cout << "the tray's message: " << shot << "\n";
+    EXPECT_FALSE(x11.isViewable(window));
+
+    const auto place = x11.geometry(*message);
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(x11.click(place->x + place->width / 2, place->y + place->height / 2));
+    EXPECT_TRUE(backOnTheCalendar());
+}
+
+// Debian's own notification service in the tests' one's place, as a desktop without a panel of
+// its own runs it.
+TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsTheCalendar) {
+    QProcess dunst;
+    dunst.setProcessEnvironment(bus.environment());
+    dunst.start("dunst", {});
+    ASSERT_TRUE(dunst.waitForStarted()) << "dunst is a test package";
+    ASSERT_TRUE(x11.waitUntil([&] { return bus.hasOwner("org.freedesktop.Notifications"); },
+                              std::chrono::seconds(10)))
+        << dunst.readAllStandardError().toStdString();
+    start();
+    openCalendarAndHide();
+    tls.setPage("/go", "yes");
+
+    std::optional<xcb_window_t> shown;
+    ASSERT_TRUE(x11.waitUntil(
+        [&] {
+            for (const xcb_window_t candidate : x11.findWindowsByClass("Dunst")) {
+                if (x11.isViewable(candidate))
+                    shown = candidate;
+            }
+            return shown.has_value();
+        },
+        std::chrono::seconds(30)))
+        << dunst.readAllStandardError().toStdString();
+    QThread::msleep(3000); // the update has come, the passing one has come and gone
+    const std::string shot = (screenshotDirectory() + "/dunst.png").toStdString();
+    x11.screenshot(shot);
+    std::cout << "dunst: " << shot << "\n";
+    EXPECT_FALSE(x11.isViewable(window));
+
+    // dunst runs a notification's action on the middle button.
+    const auto place = x11.geometry(*shown);
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(x11.click(place->x + place->width / 2, place->y + 10, 2));
+    EXPECT_TRUE(backOnTheCalendar());
+    dunst.terminate();
+    dunst.waitForFinished(5000);
 }

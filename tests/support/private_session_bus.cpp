@@ -51,3 +51,13 @@ QProcessEnvironment PrivateSessionBus::environment() const {
     environment.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
     return environment;
 }
+
+bool PrivateSessionBus::hasOwner(const QString& name) const {
+    QProcess ask;
+    ask.setProcessEnvironment(environment());
+    ask.start("dbus-send",
+              {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+               "org.freedesktop.DBus.NameHasOwner", "string:" + name});
+    return ask.waitForFinished(10000) && ask.exitCode() == 0 &&
+           ask.readAllStandardOutput().contains("boolean true");
+}

@@ -16,6 +16,8 @@ public:
 
     bool isRunning() const { return !m_address.isEmpty(); }
     QString address() const { return m_address; }
+    // Whether a program on the bus owns the name now.
+    bool hasOwner(const QString& name) const;
     // The system's environment with this bus as the session bus.
     QProcessEnvironment environment() const;
 
