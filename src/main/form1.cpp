@@ -20,6 +20,7 @@
 #include "web/t_embedded_wb.h"
 #include "web/web_profile.h"
 
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWebEngineView>
@@ -155,15 +156,17 @@ TForm1::~TForm1() {
     for (const ServiceFields& fields : serviceFields)
         QObject::disconnect(&(this->*fields.browser)->view(), &QWebEngineView::titleChanged,
                             &window(), nullptr);
-    DesktopNotifications& notifications = WebProfile::notifications();
-    notifications.onClicked = nullptr;
-    notifications.showInTray = nullptr;
+    if (DesktopNotifications* notifications = WebProfile::notifications()) {
+        notifications->onClicked = nullptr;
+        notifications->showInTray = nullptr;
+    }
 }
 
 // A click on a notification shows its service as the tray menu does; without a notification
 // service the tray icon's message shows it.
 void TForm1::presentNotifications() {
-    DesktopNotifications& notifications = WebProfile::notifications();
+    // The browsers, made by now, have made the profile and so its notifications.
+    DesktopNotifications& notifications = *WebProfile::notifications();
     notifications.onClicked = [this](const QUrl& origin) { showServiceAt(origin); };
     QSystemTrayIcon& tray = CoolTrayIcon1->trayIcon();
     notifications.showInTray = [&tray](const QString& title, const QString& message,
@@ -174,11 +177,14 @@ void TForm1::presentNotifications() {
             tray.showMessage(title, message, icon);
     };
     QObject::connect(&tray, &QSystemTrayIcon::messageClicked, &window(),
-                     [] { WebProfile::notifications().trayMessageClicked(); });
+                     [shown = QPointer<DesktopNotifications>(&notifications)] {
+                         if (shown)
+                             shown->trayMessageClicked();
+                     });
 }
 
-// The service whose page is on the site now, else the one that starts there; calendar and
-// reader share a host, and the page's own address tells them apart.
+// The service whose page is on the site now, else the one that starts there: a page may have
+// gone to another host of the services since it started.
 void TForm1::showServiceAt(const QUrl& origin) {
     const auto atHost = [&](const QUrl& address) {
         return address.host().compare(origin.host(), Qt::CaseInsensitive) == 0;

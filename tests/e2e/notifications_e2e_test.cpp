@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QThread>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -103,6 +104,30 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // A window of that class on screen that the test is looking for.
+    std::optional<xcb_window_t> waitForShownWindow(const std::string& wmClass,
+                                                   const std::function<bool(xcb_window_t)>& which) {
+        std::optional<xcb_window_t> found;
+        x11.waitUntil(
+            [&] {
+                for (const xcb_window_t candidate : x11.findWindowsByClass(wmClass)) {
+                    if (x11.isViewable(candidate) && which(candidate))
+                        found = candidate;
+                }
+                return found.has_value();
+            },
+            std::chrono::seconds(30));
+        return found;
+    }
+
+    // The screen as it is now, for a person to look at.
+    void keepScreenshot(const std::string& name) {
+        const std::string shot =
+            (screenshotDirectory() + "/" + QString::fromStdString(name) + ".png").toStdString();
+        x11.screenshot(shot);
+        std::cout << name << ": " << shot << "\n";
+    }
+
     PrivateSessionBus bus;
     FakeTlsServer tls{portalHost};
     std::unique_ptr<PelorinProcess> pelorin;
@@ -162,22 +187,12 @@ TEST_F(DesktopNotifications,
 
     // The tray's message: a window of the program's own that is neither the main window nor
     // the icon.
-    std::optional<xcb_window_t> message;
-    ASSERT_TRUE(x11.waitUntil(
-        [&] {
-            for (const xcb_window_t candidate : x11.findWindowsByClass("Pelorin")) {
-                const auto place = x11.geometry(candidate);
-                if (candidate != window && x11.isViewable(candidate) && place &&
-                    !(place->x == icon->x && place->y == icon->y))
-                    message = candidate;
-            }
-            return message.has_value();
-        },
-        std::chrono::seconds(30)))
-        << pelorin->stderrText().toStdString();
-    const std::string shot = (screenshotDirectory() + "/tray-message.png").toStdString();
-    x11.screenshot(shot);
-    std::cout << "the tray's message: " << shot << "\n";
+    const auto message = waitForShownWindow("Pelorin", [&](xcb_window_t candidate) {
+        const auto place = x11.geometry(candidate);
+        return candidate != window && place && !(place->x == icon->x && place->y == icon->y);
+    });
+    ASSERT_TRUE(message) << pelorin->stderrText().toStdString();
+    keepScreenshot("tray-message");
     EXPECT_FALSE(x11.isViewable(window));
 
     const auto place = x11.geometry(*message);
@@ -200,21 +215,10 @@ TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsT
     openCalendarAndHide();
     tls.setPage("/go", "yes");
 
-    std::optional<xcb_window_t> shown;
-    ASSERT_TRUE(x11.waitUntil(
-        [&] {
-            for (const xcb_window_t candidate : x11.findWindowsByClass("Dunst")) {
-                if (x11.isViewable(candidate))
-                    shown = candidate;
-            }
-            return shown.has_value();
-        },
-        std::chrono::seconds(30)))
-        << dunst.readAllStandardError().toStdString();
+    const auto shown = waitForShownWindow("Dunst", [](xcb_window_t) { return true; });
+    ASSERT_TRUE(shown) << dunst.readAllStandardError().toStdString();
     QThread::msleep(3000); // the update has come, the passing one has come and gone
-    const std::string shot = (screenshotDirectory() + "/dunst.png").toStdString();
-    x11.screenshot(shot);
-    std::cout << "dunst: " << shot << "\n";
+    keepScreenshot("dunst");
     EXPECT_FALSE(x11.isViewable(window));
 
     // dunst runs a notification's action on the middle button.

@@ -109,9 +109,8 @@ bool mayShowNotifications(const QUrl& origin) {
     return notifyingHosts().contains(origin.host(), Qt::CaseInsensitive);
 }
 
-DesktopNotifications& notifications() {
-    shared();
-    return *presenter();
+DesktopNotifications* notifications() {
+    return presenter();
 }
 
 void release() {

@@ -20,7 +20,7 @@ bool isSignInHost(const QString& host);
 void setNotificationHosts(const QStringList& hosts);
 bool mayShowNotifications(const QUrl& origin);
 const QStringList& notificationHosts();
-// Where the profile's notifications go; lives as long as the profile.
-DesktopNotifications& notifications();
+// Where the profile's notifications go; lives as long as the profile, null without one.
+DesktopNotifications* notifications();
 void release();
 } // namespace WebProfile
