@@ -229,3 +229,40 @@ TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsT
     dunst.terminate();
     dunst.waitForFinished(5000);
 }
+
+TEST_F(DesktopNotifications, APageThatFloodsTheDesktopKeepsOnlyTheNewestOnIt) {
+    tls.setPage("/calendar/secure", colouredHtml(colouredPages[CalendarTab].colour, R"(
+let flooded = false;
+setInterval(function() {
+  if (!flooded)
+    fetch('/go').then(r => r.text()).then(t => {
+      if (t.trim() !== 'yes') return;
+      flooded = true;
+      for (let i = 1; i <= 60; ++i) new Notification('第 ' + i + ' 条', {tag: 'flood' + i});
+    });
+}, 300);)"));
+    FakeNotificationServer notifications(supportProgram("fake-notification-server"), bus);
+    ASSERT_TRUE(notifications.isReady());
+    start();
+    openCalendarAndHide();
+    tls.setPage("/go", "yes");
+
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 60; ++i) {
+        const auto call = notifications.nextCall("Notify", std::chrono::seconds(30));
+        ASSERT_TRUE(call) << "notification " << i;
+        EXPECT_EQ(call->value("summary").toString(), QStringLiteral("第 %1 条").arg(i));
+        ids.push_back(call->value("id").toInteger());
+    }
+    // Twenty stay; the forty oldest are taken off the desktop, oldest first.
+    for (int i = 0; i < 40; ++i) {
+        const auto closed = notifications.nextCall("CloseNotification", std::chrono::seconds(10));
+        ASSERT_TRUE(closed) << "close " << i;
+        EXPECT_EQ(closed->value("id").toInteger(), ids[i]);
+    }
+    EXPECT_FALSE(notifications.nextCall("CloseNotification", std::chrono::seconds(2)));
+    EXPECT_TRUE(pelorin->isRunning());
+
+    ASSERT_TRUE(notifications.click(ids.back()));
+    EXPECT_TRUE(backOnTheCalendar()) << "the newest still answers its click";
+}
