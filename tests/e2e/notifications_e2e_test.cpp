@@ -3,6 +3,7 @@
 #include "fake_notification_server.h"
 #include "fake_tls_server.h"
 #include "private_session_bus.h"
+#include "tray_session.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -265,4 +266,28 @@ setInterval(function() {
 
     ASSERT_TRUE(notifications.click(ids.back()));
     EXPECT_TRUE(backOnTheCalendar()) << "the newest still answers its click";
+}
+
+TEST_F(DesktopNotifications, ExitTakesThePagesNotificationsOffTheDesktopAndEndsWithZero) {
+    FakeNotificationServer notifications(supportProgram("fake-notification-server"), bus);
+    ASSERT_TRUE(notifications.isReady());
+    start();
+    openCalendarAndHide();
+    tls.setPage("/go", "yes");
+    ASSERT_TRUE(notifications.nextCall("Notify", std::chrono::seconds(30)));
+    const auto update = notifications.nextCall("Notify", std::chrono::seconds(10));
+    ASSERT_TRUE(update);
+
+    TrayDesktop tray(x11);
+    ASSERT_TRUE(tray.chooseFromMenu(Exit));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(exitCode.has_value()) << "it ended";
+    EXPECT_EQ(*exitCode, 0);
+    std::vector<qint64> closed;
+    while (const auto call = notifications.nextCall("CloseNotification", std::chrono::seconds(2)))
+        closed.push_back(call->value("id").toInteger());
+    EXPECT_NE(std::find(closed.begin(), closed.end(), update->value("id").toInteger()),
+              closed.end())
+        << "a notification whose page is gone would do nothing when clicked";
+    EXPECT_FALSE(pelorin->stderrText().contains("still not deleted"));
 }

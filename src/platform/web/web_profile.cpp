@@ -114,6 +114,8 @@ DesktopNotifications* notifications() {
 }
 
 void release() {
+    // The pages' notifications go before the profile that made them.
+    delete presenter();
     instance().reset();
 }
 } // namespace WebProfile
