@@ -218,6 +218,7 @@ TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsT
 
     const auto shown = waitForShownWindow("Dunst", [](xcb_window_t) { return true; });
     ASSERT_TRUE(shown) << dunst.readAllStandardError().toStdString();
+    keepScreenshot("dunst-first");
     QThread::msleep(3000); // the update has come, the passing one has come and gone
     keepScreenshot("dunst");
     EXPECT_FALSE(x11.isViewable(window));
