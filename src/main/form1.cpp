@@ -15,9 +15,15 @@
 #include "tray/t_cool_tray_icon.h"
 #include "tray/t_menu_item.h"
 #include "tray/t_popup_menu.h"
+#include "unread_count.h"
+#include "web/desktop_notifications.h"
 #include "web/t_embedded_wb.h"
 #include "web/web_profile.h"
 
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QUrl>
+#include <QWebEngineView>
 #include <array>
 #include <functional>
 #include <variant>
@@ -131,9 +137,67 @@ constexpr std::array<ServiceFields, ServiceCount> serviceFields = {{
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     // Before the browsers: their pages are to sign in as a browser the sign-in lets in.
     WebProfile::setSignInHosts({QString::fromLatin1(SignInHost)});
+    QStringList notifying;
+    for (const std::string& host : ServiceHosts())
+        notifying << QUrl(QString::fromStdString("http://" + host)).host();
+    WebProfile::setNotificationHosts(notifying);
     loadDefinition(*this, Form1Definition());
+    for (const ServiceFields& fields : serviceFields) {
+        TEmbeddedWB& browser = *(this->*fields.browser);
+        browser.setSessionHosts(SessionHosts());
+        QObject::connect(&browser.view(), &QWebEngineView::titleChanged, &window(),
+                         [this] { showUnreadCount(); });
+    }
+    presentNotifications();
+}
+
+TForm1::~TForm1() {
+    // A page going away tells its title once more, when the others may already be gone.
     for (const ServiceFields& fields : serviceFields)
-        (this->*fields.browser)->setSessionHosts(SessionHosts());
+        QObject::disconnect(&(this->*fields.browser)->view(), &QWebEngineView::titleChanged,
+                            &window(), nullptr);
+    if (DesktopNotifications* notifications = WebProfile::notifications()) {
+        notifications->onClicked = nullptr;
+        notifications->showInTray = nullptr;
+    }
+}
+
+// A click on a notification shows its service as the tray menu does; without a notification
+// service the tray icon's message shows it.
+void TForm1::presentNotifications() {
+    // The browsers, made by now, have made the profile and so its notifications.
+    DesktopNotifications& notifications = *WebProfile::notifications();
+    notifications.onClicked = [this](const QUrl& origin) { showServiceAt(origin); };
+    QSystemTrayIcon& tray = CoolTrayIcon1->trayIcon();
+    notifications.showInTray = [&tray](const QString& title, const QString& message,
+                                       const QIcon& icon) {
+        if (icon.isNull())
+            tray.showMessage(title, message);
+        else
+            tray.showMessage(title, message, icon);
+    };
+    QObject::connect(&tray, &QSystemTrayIcon::messageClicked, &window(),
+                     [shown = QPointer<DesktopNotifications>(&notifications)] {
+                         if (shown)
+                             shown->trayMessageClicked();
+                     });
+}
+
+// The service whose page is on the site now, else the one that starts there: a page may have
+// gone to another host of the services since it started.
+void TForm1::showServiceAt(const QUrl& origin) {
+    const auto atHost = [&](const QUrl& address) {
+        return address.host().compare(origin.host(), Qt::CaseInsensitive) == 0;
+    };
+    for (std::size_t row = 0; row < ServiceCount; ++row) {
+        if (atHost(serviceView(ServiceTable()[row]).browser.view().url()))
+            return ShowService(row);
+    }
+    for (std::size_t row = 0; row < ServiceCount; ++row) {
+        if (atHost(QUrl(QString::fromStdString(ServiceTable()[row].startAddress))))
+            return ShowService(row);
+    }
+    CoolTrayIcon1->ShowFromTray();
 }
 
 std::optional<PublishedMethod> TForm1::MethodAddress(const std::string& name) {
@@ -177,6 +241,20 @@ void TForm1::CreateParams(TCreateParams& Params) {
 void TForm1::ShowService(std::size_t row) {
     const ServiceEntry& entry = ServiceTable()[row];
     ::ShowService(entry, serviceView(entry), *NxPageControl1, *CoolTrayIcon1);
+}
+
+// Mail first, in table order; a page whose title is not a count adds nothing.
+void TForm1::showUnreadCount() {
+    std::vector<QString> titles;
+    for (const ServiceEntry& entry : ServiceTable()) {
+        if (entry.titleCountsUnread)
+            titles.push_back(serviceView(entry).browser.view().title());
+    }
+    std::vector<std::u16string_view> views;
+    for (const QString& title : titles)
+        views.emplace_back(reinterpret_cast<const char16_t*>(title.utf16()),
+                           static_cast<std::size_t>(title.size()));
+    CoolTrayIcon1->setUnreadCount(unreadCountOfTitles(views));
 }
 
 void TForm1::tsGMailShow(TObject*) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+class QUrl;
 class TNxPageControl;
 class TNxTabSheet;
 class TEmbeddedWB;
@@ -17,6 +18,7 @@ struct ServiceView;
 class TForm1 : public TForm {
 public:
     explicit TForm1(TComponent* AOwner);
+    ~TForm1() override;
 
     std::string_view ClassName() const override { return "TForm1"; }
 
@@ -71,6 +73,9 @@ protected:
 
 private:
     void ShowService(std::size_t row);
+    void showUnreadCount();
+    void showServiceAt(const QUrl& origin);
+    void presentNotifications();
 };
 
 extern TForm1* Form1;

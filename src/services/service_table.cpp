@@ -20,15 +20,15 @@ std::array<ServiceEntry, ServiceCount> buildTable() {
     const std::string translateStart = http(std::string(TranslateHost) + "/translate_t");
     return {{
         {"tsGMail", "EmbeddedWB1", u"GMail", "GMail1", "GMail", "tsGMailShow", mailStart,
-         ascii16(http(MailHost)), 3},
+         ascii16(http(MailHost)), 3, true},
         {"tsCalendar", "EmbeddedWB2", u"日历", "N1", "日历", "tsCalendarShow", calendarStart,
-         ascii16(calendarStart), 1},
+         ascii16(calendarStart), 1, true},
         {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", readerStart,
-         ascii16(readerStart), 2},
+         ascii16(readerStart), 2, true},
         {"tsTranslate", "EmbeddedWB4", u"在线翻译", "N5", "在线翻译", "tsTranslateShow",
-         translateStart, ascii16(translateStart), 4},
+         translateStart, ascii16(translateStart), 4, false},
         {"tsGTD", "EmbeddedWB5", u"GTD", "GTD1", "GTD", "tsGTDShow", http(TaskListHost),
-         std::nullopt, std::nullopt},
+         std::nullopt, std::nullopt, true},
     }};
 }
 } // namespace

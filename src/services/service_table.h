@@ -6,7 +6,8 @@
 #include <vector>
 
 // One of the five services: the components that show it (by name), its captions, the address
-// its page opens first, and the prefix by which a new-window request is known to be its own.
+// its page opens first, the prefix by which a new-window request is known to be its own, and
+// whether its page's title carries a count of unread things for the tray.
 struct ServiceEntry {
     std::string pageName;
     std::string browserName;
@@ -17,6 +18,7 @@ struct ServiceEntry {
     std::string startAddress;                    // 8-bit, handed to the browser
     std::optional<std::u16string> routingPrefix; // 16-bit, compared with request addresses
     std::optional<int> routingOrder;
+    bool titleCountsUnread;
 };
 
 inline constexpr std::size_t ServiceCount = 5;

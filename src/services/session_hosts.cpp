@@ -13,14 +13,19 @@ std::string hostOf(const std::string& address) {
 }
 } // namespace
 
-std::vector<std::string> SessionHosts() {
+std::vector<std::string> ServiceHosts() {
     std::vector<std::string> hosts;
-    auto add = [&](const std::string& host) {
+    for (const ServiceEntry& entry : ServiceTable()) {
+        const std::string host = hostOf(entry.startAddress);
         if (std::find(hosts.begin(), hosts.end(), host) == hosts.end())
             hosts.push_back(host);
-    };
-    for (const ServiceEntry& entry : ServiceTable())
-        add(hostOf(entry.startAddress));
-    add(SignInHost);
+    }
+    return hosts;
+}
+
+std::vector<std::string> SessionHosts() {
+    std::vector<std::string> hosts = ServiceHosts();
+    if (std::find(hosts.begin(), hosts.end(), SignInHost) == hosts.end())
+        hosts.push_back(SignInHost);
     return hosts;
 }

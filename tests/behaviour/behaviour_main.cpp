@@ -4,6 +4,7 @@
 #include "fake_tls_server.h"
 #include "program_environment.h"
 #include "scratch_home.h"
+#include "service_hosts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -89,8 +90,11 @@ int main(int argc, char** argv) {
     const auto map = [](const char* host, const FakeTlsServer& tls) {
         return "MAP " + std::string(host) + " 127.0.0.1:" + std::to_string(tls.port()) + ",";
     };
+    // The mail host's encrypted pages come from the secure server too, as a real service's do.
+    const std::string secureMail =
+        "MAP " + std::string(MailHost) + ":443 127.0.0.1:" + std::to_string(secure->port()) + ",";
     const std::string flags = "--host-resolver-rules=\"" + map(UntrustedHost, *untrusted) +
-                              map(SecureHost, *secure) + server->hostResolverRules() +
+                              map(SecureHost, *secure) + secureMail + server->hostResolverRules() +
                               "\" --disable-gpu --use-fake-device-for-media-stream"
                               " --ignore-certificate-errors-spki-list=" +
                               secure->publicKeyHash();

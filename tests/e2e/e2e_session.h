@@ -5,13 +5,25 @@
 #include "scratch_home.h"
 #include "x11_driver.h"
 
+#include <QDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
 inline constexpr char MainCaption[] = PELORIN_MAIN_CAPTION;
+
+// Where the tests leave the screenshots a person is to look at: PELORIN_SCREENSHOT_DIR, else a
+// folder in the temporary one.
+inline QString screenshotDirectory() {
+    const char* dir = std::getenv("PELORIN_SCREENSHOT_DIR");
+    const QString path =
+        dir ? QString::fromLocal8Bit(dir) : QDir::tempPath() + "/pelorin-screenshots";
+    QDir().mkpath(path);
+    return path;
+}
 
 // One run of the built program in a home of its own, against a fresh fake server, on the
 // test desktop.

@@ -26,13 +26,6 @@ void unmaximize(X11Driver& x11, xcb_window_t window) {
     xcb_flush(x11.connection());
 }
 
-QString screenshotDirectory() {
-    const char* dir = std::getenv("PELORIN_SCREENSHOT_DIR");
-    const QString path =
-        dir ? QString::fromLocal8Bit(dir) : QDir::tempPath() + "/pelorin-screenshots";
-    QDir().mkpath(path);
-    return path;
-}
 } // namespace
 
 class MainWindow : public E2eSession {};

@@ -1,3 +1,4 @@
+#include "coloured_pages.h"
 #include "tray_session.h"
 
 #include <optional>
@@ -47,4 +48,58 @@ TEST_F(AlertLoop, ExitFromTheTrayMenuWhileAPageAlertsEndsTheProgramWithZero) {
     EXPECT_TRUE(tray.waitUntilIconGone());
     EXPECT_FALSE(pelorin->stderrText().contains("still not deleted"))
         << "pages went before the profile";
+}
+
+// A calendar that reminds with an alert while the window is in the tray.
+class HiddenReminder : public AlertLoop {
+protected:
+    void prepareStart() override {
+        serveColouredPages(server);
+        server.setPage(PortalHost, "/calendar/render",
+                       colouredHtml(colouredPages[CalendarTab].colour, R"(
+let reminded = false;
+setInterval(function() {
+  if (!reminded)
+    fetch('/remind').then(r => r.text()).then(t => {
+      if (t === 'yes') { reminded = true; alert('会议提醒：10:00 周会'); }
+    });
+}, 300);)"));
+        server.setPage(PortalHost, "/remind", "not yet");
+    }
+
+    // A point of the page area that a dialog over the middle of the window leaves free.
+    std::optional<std::uint32_t> pageCornerColour() {
+        const auto client = x11.geometry(window);
+        if (!client)
+            return std::nullopt;
+        return x11.pixel(client->x + 30, client->y + 80);
+    }
+
+    static constexpr int CalendarTab = 1;
+};
+
+TEST_F(HiddenReminder, ComesWithTheWindowOnTheCalendarAndTheDialogInFront) {
+    ASSERT_TRUE(showTab(x11, window, CalendarTab));
+    ASSERT_TRUE(showTab(x11, window, 0));
+    hideWithAltF4();
+    server.setPage(PortalHost, "/remind", "yes");
+
+    std::optional<xcb_window_t> dialog;
+    ASSERT_TRUE(x11.waitUntil([&] { return (dialog = shownDialog()).has_value(); },
+                              std::chrono::seconds(30)))
+        << "the reminder is seen";
+    EXPECT_TRUE(x11.isViewable(window)) << "the window came back with it";
+    EXPECT_TRUE(
+        x11.waitUntil([&] { return pageCornerColour() == colouredPages[CalendarTab].colour; },
+                      std::chrono::seconds(10)))
+        << "on the calendar's tab";
+    EXPECT_TRUE(
+        x11.waitUntil([&] { return x11.activeWindow() == *dialog; }, std::chrono::seconds(10)))
+        << "the dialog in front";
+    x11.screenshot((screenshotDirectory() + "/hidden-reminder.png").toStdString());
+
+    ASSERT_TRUE(x11.keyToWindow(*dialog, "Return"));
+    EXPECT_TRUE(x11.waitUntil([&] { return !shownDialog(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(pageCornerColour(), colouredPages[CalendarTab].colour);
+    EXPECT_TRUE(x11.isViewable(window));
 }

@@ -1,8 +1,10 @@
 #include "e2e_session.h"
+#include "service_hosts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 // The icon on a StatusNotifierItem host: a private session bus with the test's own watcher,
@@ -81,6 +83,31 @@ protected:
         return send.waitForFinished(10000) && send.exitCode() == 0;
     }
 
+    // The item's IconPixmap as a host reads it, in dbus-send's words, without its first line,
+    // which tells the time and the message's numbers.
+    QString iconPixmaps(const QString& service) {
+        QProcess send;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        send.setProcessEnvironment(environment);
+        send.start("dbus-send", {"--session", "--print-reply", "--dest=" + service,
+                                 "/StatusNotifierItem", "org.freedesktop.DBus.Properties.Get",
+                                 "string:org.kde.StatusNotifierItem", "string:IconPixmap"});
+        if (!send.waitForFinished(10000) || send.exitCode() != 0)
+            return {};
+        const QString reply = QString::fromUtf8(send.readAllStandardOutput());
+        return reply.mid(reply.indexOf('\n') + 1);
+    }
+
+    // "WxH" of each picture in dbus-send's words.
+    static QStringList pictureSizes(const QString& pixmaps) {
+        QStringList sizes;
+        static const QRegularExpression size(QStringLiteral("int32 (\\d+)\\s+int32 (\\d+)"));
+        for (const QRegularExpressionMatch& match : size.globalMatch(pixmaps))
+            sizes << match.captured(1) + 'x' + match.captured(2);
+        return sizes;
+    }
+
     QProcess bus;
     QProcess watcher;
     QString address;
@@ -139,4 +166,33 @@ TEST_F(TraySni, AWindowHiddenWhenTheWatcherGoesComesBackAndHidesAgainOnceAWatche
     EXPECT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window) && !isListed(); },
                               std::chrono::seconds(10)))
         << "closing hides to the tray again";
+}
+
+TEST_F(TraySni, TheItemOffersEveryIconSizeAndACountInTheMailTitleChangesItsPictures) {
+    server.setPage(MailHost, "/mail",
+                   "<!doctype html><meta charset='utf-8'><title>Gmail</title><script>"
+                   "setInterval(function() { fetch('/news').then(r => r.text())"
+                   ".then(t => { document.title = t; }); }, 300);</script>");
+    server.setPage(MailHost, "/news", "Gmail");
+    auto pelorin = startOnBus();
+    ASSERT_TRUE(waitForMainWindowShown());
+    QString service;
+    ASSERT_TRUE(readRegistration(service)) << pelorin->stderrText().toStdString();
+    ASSERT_TRUE(server.waitForRequest(MailHost, "/news", std::chrono::seconds(30)));
+
+    const QString plain = iconPixmaps(service);
+    const QStringList sizes = pictureSizes(plain);
+    for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48"})
+        EXPECT_TRUE(sizes.contains(size)) << size << " in " << sizes.join(' ').toStdString();
+
+    server.setPage(MailHost, "/news", "收件箱 (3) - Gmail");
+    QString badged;
+    EXPECT_TRUE(x11.waitUntil([&] { return (badged = iconPixmaps(service)) != plain; },
+                              std::chrono::seconds(10)))
+        << "a host is given the pictures with the count";
+    EXPECT_EQ(pictureSizes(badged), sizes);
+    server.setPage(MailHost, "/news", "收件箱 - Gmail");
+    EXPECT_TRUE(
+        x11.waitUntil([&] { return iconPixmaps(service) == plain; }, std::chrono::seconds(10)))
+        << "and the plain ones again";
 }

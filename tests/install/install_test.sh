@@ -38,7 +38,7 @@ expected=(
     "$datadir/doc/pelorin/copyright"
     "$datadir/doc/pelorin/changelog.Debian.gz"
 )
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     expected+=("$datadir/icons/hicolor/${size}x${size}/apps/pelorin.png")
 done
 for file in "${expected[@]}"; do
@@ -47,7 +47,7 @@ done
 [[ -x $prefix/$bindir/pelorin ]] || fail "$bindir/pelorin is not executable"
 
 # Each hicolor size directory must hold a picture of that size.
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     actual=$(identify -format '%wx%h' "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/pelorin.png")
     [[ $actual == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $actual"
 done

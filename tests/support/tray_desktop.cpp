@@ -34,12 +34,27 @@ bool TrayDesktop::waitUntilIconGone() {
                                 std::chrono::seconds(20));
 }
 
+namespace {
+QString cropOf(const X11Driver::Geometry& icon) {
+    return QStringLiteral("%1x%2+%3+%4").arg(icon.width).arg(icon.height).arg(icon.x).arg(icon.y);
+}
+} // namespace
+
+std::string TrayDesktop::iconPixels(const std::string& screenshotPath,
+                                    const std::string& iconPath) {
+    const auto icon = m_x11.trayIconGeometry();
+    if (!icon || !m_x11.screenshot(screenshotPath))
+        return {};
+    runCapture("convert", {QString::fromStdString(screenshotPath), "-crop", cropOf(*icon),
+                           "+repage", QString::fromStdString(iconPath)});
+    return runCapture("convert", {QString::fromStdString(iconPath), "-depth", "8", "rgb:-"});
+}
+
 int TrayDesktop::iconColourCount(const std::string& screenshotPath) {
     const auto icon = m_x11.trayIconGeometry();
     if (!icon || !m_x11.screenshot(screenshotPath))
         return 0;
-    const QString crop =
-        QStringLiteral("%1x%2+%3+%4").arg(icon->width).arg(icon->height).arg(icon->x).arg(icon->y);
+    const QString crop = cropOf(*icon);
     const std::string text =
         runCapture("convert", {QString::fromStdString(screenshotPath), "-crop", crop, "+repage",
                                "-unique-colors", "-depth", "8", "txt:-"});
@@ -95,13 +110,14 @@ bool TrayDesktop::stopTray(int signal) {
     return X11Driver::waitUntil([&] { return !m_x11.trayOwner(); }, std::chrono::seconds(10));
 }
 
-bool TrayDesktop::startTray() {
+bool TrayDesktop::startTray(int height) {
     // The new tray outlives the test; it must not hold the test's output open, or the test
     // runner waits for it to the time limit.
     QProcess tray;
     tray.setProgram("trayer");
     tray.setArguments({"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
-                       "160", "--height", "32", "--transparent", "false", "--SetDockType", "true"});
+                       "160", "--height", QString::number(height), "--transparent", "false",
+                       "--SetDockType", "true"});
     tray.setStandardInputFile(QProcess::nullDevice());
     tray.setStandardOutputFile(QProcess::nullDevice());
     tray.setStandardErrorFile(QProcess::nullDevice());

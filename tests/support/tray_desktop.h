@@ -3,6 +3,7 @@
 #include "x11_driver.h"
 
 #include <QProcess>
+#include <QString>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ public:
     bool waitUntilIconGone();
     // Distinct colours inside the icon's place: one or two for an empty socket.
     int iconColourCount(const std::string& screenshotPath);
+    // The icon's place as the screen shows it, saved to iconPath as a picture of its own; its
+    // pixels as raw RGB bytes, empty when there is no icon or no screenshot.
+    std::string iconPixels(const std::string& screenshotPath, const std::string& iconPath);
 
     // The ICCCM iconify request, as the window manager's minimize button sends it.
     bool minimize(xcb_window_t window);
@@ -30,8 +34,10 @@ public:
     // trayer's process, found from its panel window; stopping it takes the tray selection away.
     // SIGKILL is a panel that crashed: it leaves no chance to hand docked icons back.
     bool stopTray(int signal = SIGTERM);
-    // A new trayer with the test desktop's arguments, left running for the desktop.
-    bool startTray();
+    // A new trayer with the test desktop's arguments, left running for the desktop; a panel of
+    // another height gives its icons slots of another size.
+    bool startTray(int height = StandardHeight);
+    static constexpr int StandardHeight = 32;
 
 private:
     X11Driver& m_x11;

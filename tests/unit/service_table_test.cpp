@@ -15,6 +15,7 @@ struct ExpectedRow {
     std::string startAddress;
     std::optional<std::u16string> prefix;
     std::optional<int> order;
+    bool countsUnread; // a translation's title is the text's, not a count
 };
 
 std::u16string u16(const std::string& ascii) {
@@ -28,14 +29,15 @@ std::vector<ExpectedRow> expectedRows() {
     const std::string translate = std::string("http://") + TranslateHost + "/translate_t";
     return {
         {"tsGMail", "EmbeddedWB1", u"GMail", "GMail1", "GMail", "tsGMailShow",
-         mail + "/mail?hl=zh-CN", u16(mail), 3},
+         mail + "/mail?hl=zh-CN", u16(mail), 3, true},
         {"tsCalendar", "EmbeddedWB2", u"日历", "N1", "日历", "tsCalendarShow", calendar,
-         u16(calendar), 1},
-        {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", reader, u16(reader), 2},
+         u16(calendar), 1, true},
+        {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", reader, u16(reader), 2,
+         true},
         {"tsTranslate", "EmbeddedWB4", u"在线翻译", "N5", "在线翻译", "tsTranslateShow", translate,
-         u16(translate), 4},
+         u16(translate), 4, false},
         {"tsGTD", "EmbeddedWB5", u"GTD", "GTD1", "GTD", "tsGTDShow",
-         std::string("http://") + TaskListHost, std::nullopt, std::nullopt},
+         std::string("http://") + TaskListHost, std::nullopt, std::nullopt, true},
     };
 }
 } // namespace
@@ -55,6 +57,7 @@ TEST(ServiceTable, HoldsTheFiveServicesInPageOrder) {
         EXPECT_EQ(entry.startAddress, expected[row].startAddress);
         EXPECT_EQ(entry.routingPrefix, expected[row].prefix);
         EXPECT_EQ(entry.routingOrder, expected[row].order);
+        EXPECT_EQ(entry.titleCountsUnread, expected[row].countsUnread);
     }
 }
 

@@ -8,3 +8,8 @@ TEST(SessionHosts, AreTheServicesHostsOnceEachAndTheSignInHost) {
                                                SignInHost};
     EXPECT_EQ(SessionHosts(), expected);
 }
+
+TEST(SessionHosts, TheServicesOwnHostsLeaveOutTheSignInHost) {
+    const std::vector<std::string> expected = {MailHost, PortalHost, TranslateHost, TaskListHost};
+    EXPECT_EQ(ServiceHosts(), expected);
+}

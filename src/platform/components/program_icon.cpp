@@ -3,7 +3,7 @@
 #include "definition/definition_error.h"
 
 namespace {
-constexpr int pictureSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int pictureSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 } // namespace
 
 // The pictures are compiled into a static library, whose resource registration the linker

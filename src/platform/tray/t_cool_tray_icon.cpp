@@ -7,6 +7,7 @@
 #include "components/t_form.h"
 #include "components/window_recall.h"
 #include "tray/t_popup_menu.h"
+#include "tray/tray_badge.h"
 #include "x11/tray_host_watcher.h"
 #include "x11/x11_iconify.h"
 #include "x11/x11_withdrawal.h"
@@ -36,13 +37,23 @@ void TCoolTrayIcon::setProperty(const std::string& name, const PropertyValue& va
         TComponent::setProperty(name, value);
 }
 
-// The tray shows the picture the setting names, unscaled, whatever room the tray gives it.
+// The picture the setting names is the 16 px one; the program's own pictures give the sizes
+// that larger tray slots ask for.
 void TCoolTrayIcon::setIconPicture(const std::string& resource) {
     try {
-        m_icon->setIcon(QIcon(namedPicture(resource)));
+        m_plainIcon = programIconWith(namedPicture(resource));
     } catch (const EDefinitionError& error) {
         throw EDefinitionError(Name + ".Icon: " + error.what());
     }
+    m_icon->setIcon(trayIconWithCount(m_plainIcon, m_unreadCount));
+}
+
+void TCoolTrayIcon::setUnreadCount(int count) {
+    count = std::max(count, 0);
+    if (count == m_unreadCount)
+        return;
+    m_unreadCount = count;
+    m_icon->setIcon(trayIconWithCount(m_plainIcon, m_unreadCount));
 }
 
 void TCoolTrayIcon::bindEvent(const std::string& eventName, const PublishedMethod& handler) {

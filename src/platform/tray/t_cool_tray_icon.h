@@ -30,6 +30,10 @@ public:
 
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
 
+    // Draws the count of unread things on the icon; 0 gives the plain icon back.
+    void setUnreadCount(int count);
+    int unreadCount() const { return m_unreadCount; }
+
     TNotifyEvent OnDblClick;
 
 protected:
@@ -51,6 +55,8 @@ private:
     bool m_minimizeToTray = false;
     bool m_trayLost = false;     // the tray went away and no new one has come yet
     bool m_hiddenToTray = false; // the main window is hidden in the tray
+    QIcon m_plainIcon;
+    int m_unreadCount = 0;
     std::string m_popupMenuName;
     TPopupMenu* m_popupMenu = nullptr;
 };

@@ -6,6 +6,6 @@
 
 void applyPagePolicies(QWebEngineView& view, QWebEnginePage& page) {
     offerPrintDialog(view);
-    denyPermissionRequests(page);
+    answerPermissionRequests(page);
     new RendererRecovery(view);
 }

@@ -3,6 +3,8 @@
 class QWebEnginePage;
 
 // Answers at once everything a page asks the user to allow, so that no page waits forever for
-// a question nobody shows: notifications, location, camera, microphone, screen capture and
-// mouse lock are denied; full screen, protocol handlers and file-system access are refused.
-void denyPermissionRequests(QWebEnginePage& page);
+// a question nobody shows: notifications are granted to the profile's notifying hosts (see
+// WebProfile) before they ask, and denied to every other site; location, camera, microphone,
+// screen capture and mouse lock are denied; full screen, protocol handlers and file-system
+// access are refused.
+void answerPermissionRequests(QWebEnginePage& page);

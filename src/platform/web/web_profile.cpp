@@ -2,6 +2,7 @@
 
 #include "components/t_application.h"
 #include "web/accept_language.h"
+#include "web/desktop_notifications.h"
 #include "web/download_prompt.h"
 #include "web/profile_storage_check.h"
 #include "web/program_resource_filter.h"
@@ -10,8 +11,11 @@
 #include "web/user_agent_strings.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QLocale>
 #include <QPointer>
+#include <QUrl>
+#include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <memory>
@@ -25,6 +29,16 @@ std::unique_ptr<QWebEngineProfile>& instance() {
 QStringList& signInHosts() {
     static QStringList hosts;
     return hosts;
+}
+
+QStringList& notifyingHosts() {
+    static QStringList hosts;
+    return hosts;
+}
+
+QPointer<DesktopNotifications>& presenter() {
+    static QPointer<DesktopNotifications> notifications;
+    return notifications;
 }
 
 QPointer<SignInUserAgent>& signInUserAgent() {
@@ -60,6 +74,12 @@ QWebEngineProfile* shared() {
         // A PDF attachment shows in the page (a popup) instead of only downloading.
         settings.setAttribute(QWebEngineSettings::PluginsEnabled, true);
         settings.setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+        presenter() = new DesktopNotifications(QDBusConnection::sessionBus(), profile.get());
+        profile->setNotificationPresenter(
+            [notifications = presenter()](std::unique_ptr<QWebEngineNotification> notification) {
+                if (notifications)
+                    notifications->present(std::move(notification));
+            });
         // The pages must be gone before the profile they use.
         if (Application)
             Application->releaseAfterForms(&release);
@@ -77,7 +97,25 @@ bool isSignInHost(const QString& host) {
     return signInHosts().contains(host, Qt::CaseInsensitive);
 }
 
+void setNotificationHosts(const QStringList& hosts) {
+    notifyingHosts() = hosts;
+}
+
+const QStringList& notificationHosts() {
+    return notifyingHosts();
+}
+
+bool mayShowNotifications(const QUrl& origin) {
+    return notifyingHosts().contains(origin.host(), Qt::CaseInsensitive);
+}
+
+DesktopNotifications* notifications() {
+    return presenter();
+}
+
 void release() {
+    // The pages' notifications go before the profile that made them.
+    delete presenter();
     instance().reset();
 }
 } // namespace WebProfile

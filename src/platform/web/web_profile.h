@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class DesktopNotifications;
+class QUrl;
 class QWebEngineProfile;
 
 // The one persistent browser profile the pages share, so that cookies and storage outlive a
@@ -13,5 +15,12 @@ QWebEngineProfile* shared();
 // the next.
 void setSignInHosts(const QStringList& hosts);
 bool isSignInHost(const QString& host);
+// The hosts whose pages may show notifications without asking the user, for this profile and
+// the next; every other site is refused them.
+void setNotificationHosts(const QStringList& hosts);
+bool mayShowNotifications(const QUrl& origin);
+const QStringList& notificationHosts();
+// Where the profile's notifications go; lives as long as the profile, null without one.
+DesktopNotifications* notifications();
 void release();
 } // namespace WebProfile
