@@ -132,8 +132,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     // Before the browsers: their pages are to sign in as a browser the sign-in lets in.
     WebProfile::setSignInHosts({QString::fromLatin1(SignInHost)});
     loadDefinition(*this, Form1Definition());
-    for (const ServiceFields& fields : serviceFields)
-        (this->*fields.browser)->setSessionHosts(SessionHosts());
+    for (const ServiceEntry& entry : ServiceTable()) {
+        TEmbeddedWB& browser = serviceView(entry).browser;
+        browser.setSessionHosts(SessionHosts());
+        browser.setZoomKey(entry.pageName);
+    }
 }
 
 std::optional<PublishedMethod> TForm1::MethodAddress(const std::string& name) {

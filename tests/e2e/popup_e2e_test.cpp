@@ -32,17 +32,7 @@ protected:
         return std::nullopt;
     }
 
-    // Clicks the mail page once it shows, as a click before its first frame can be lost.
-    bool clickThePage() {
-        const auto client = x11.geometry(window);
-        if (!client)
-            return false;
-        const int x = client->x + 300;
-        const int y = client->y + 200;
-        return x11.waitUntil([&] { return x11.pixel(x, y) == clickable; },
-                             std::chrono::seconds(30)) &&
-               x11.click(x, y);
-    }
+    bool clickThePage() { return clickPageWhenDrawn(clickable); }
 };
 
 TEST_F(Popup, OpensOverTheWindowOnAClickAndTheProgramEndsCleanlyWithItOpen) {

@@ -1,0 +1,163 @@
+#include "form_fixture.h"
+#include "page_loader.h"
+#include "service_hosts.h"
+#include "shown_popups.h"
+#include "web/browser_frame.h"
+#include "web/find_bar.h"
+#include "web/popup_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+const std::string mailHost = MailHost;
+const QColor pageColour(0x88, 0xcc, 0x88);
+
+std::string page(const std::string& body) {
+    return "<html><head><meta charset='utf-8'><title>页</title></head>"
+           "<body style='margin:0;background:#8c8'>" +
+           body + "</body></html>";
+}
+
+const std::string fruitPage = page("<p>apple banana apple cherry apple</p>");
+
+// One step in the find bar and what it then shows.
+struct FindStep {
+    const char* what;
+    std::function<void(QWidget& field)> press;
+    QString shows;
+};
+
+std::function<void(QWidget&)> key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    return [=](QWidget& field) { QTest::keyClick(&field, key, modifiers); };
+}
+
+std::function<void(QWidget&)> typed(const char* text) {
+    return [=](QWidget& field) { QTest::keyClicks(&field, QString::fromUtf8(text)); };
+}
+
+} // namespace
+
+// What the browser keys, the find bar and the context menu do in a page.
+class BrowserControls : public ShownFormFixture {
+protected:
+    TEmbeddedWB& browser(size_t row) {
+        return form->component<TEmbeddedWB>(service(row).browserName);
+    }
+
+    QWidget* findField(TEmbeddedWB& browser) {
+        return browser.frame().findBar().findChild<QLineEdit*>();
+    }
+
+    bool waitForResult(TEmbeddedWB& browser, const QString& shows) {
+        return processEventsUntil([&] { return browser.frame().findBar().resultText() == shows; },
+                                  std::chrono::seconds(10));
+    }
+
+    // A right click at point, and the menu the program shows for it.
+    QMenu* contextMenuAt(TEmbeddedWB& browser, QPoint point) {
+        QTest::mouseClick(browser.view().focusProxy(), Qt::RightButton, {}, point);
+        QMenu* menu = nullptr;
+        processEventsUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        });
+        return menu;
+    }
+};
+
+TEST_F(BrowserControls, TheFindBarCountsAndStepsThroughTheMatchesEscGivesThePageTheFocus) {
+    TEmbeddedWB& mail = browser(0);
+    ASSERT_TRUE(loadTestPage(mail, mailHost, "/find", fruitPage));
+    ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
+    mail.frame().run(BrowserCommand::Find);
+    QWidget* field = findField(mail);
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(processEventsUntil([&] { return field->hasFocus(); }));
+    EXPECT_EQ(mail.frame().findBar().accessibleName(), "查找栏");
+    EXPECT_FALSE(field->accessibleName().isEmpty());
+    const FindStep steps[] = {
+        {"typing finds as it goes", typed("apple"), "第 1 个，共 3 个"},
+        {"Enter goes to the next", key(Qt::Key_Return), "第 2 个，共 3 个"},
+        {"and on", key(Qt::Key_Enter), "第 3 个，共 3 个"},
+        {"past the last, to the first", key(Qt::Key_Return), "第 1 个，共 3 个"},
+        {"Shift+Enter goes back, round to the last", key(Qt::Key_Return, Qt::ShiftModifier),
+         "第 3 个，共 3 个"},
+        {"F3 goes to the next", key(Qt::Key_F3), "第 1 个，共 3 个"},
+        {"Shift+F3 to the one before", key(Qt::Key_F3, Qt::ShiftModifier), "第 3 个，共 3 个"},
+        {"another word",
+         [](QWidget& f) {
+             static_cast<QLineEdit&>(f).clear();
+             QTest::keyClicks(&f, "banana");
+         },
+         "第 1 个，共 1 个"},
+        {"a word not on the page", typed("zzz"), "无匹配"},
+        {"an emptied field shows nothing", [](QWidget& f) { static_cast<QLineEdit&>(f).clear(); },
+         ""},
+    };
+    for (const FindStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.press(*field);
+        EXPECT_TRUE(waitForResult(mail, step.shows))
+            << "shows " << mail.frame().findBar().resultText().toStdString();
+    }
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(mail.frame().findBar().isHidden());
+    EXPECT_TRUE(processEventsUntil([&] {
+        return QApplication::focusWidget() == mail.view().focusProxy();
+    })) << "the page has the focus again";
+}
+
+TEST_F(BrowserControls, EachPageHasAFindBarOfItsOwn) {
+    TEmbeddedWB& mail = browser(0);
+    ASSERT_TRUE(loadTestPage(mail, mailHost, "/find", fruitPage));
+    mail.frame().run(BrowserCommand::Find);
+    QTest::keyClicks(findField(mail), "cherry");
+    ASSERT_TRUE(waitForResult(mail, "第 1 个，共 1 个"));
+
+    form->NxPageControl1->setActivePage(form->tsCalendar);
+    TEmbeddedWB& calendar = browser(1);
+    EXPECT_TRUE(calendar.frame().findBar().isHidden()) << "the calendar's bar was not opened";
+    calendar.frame().run(BrowserCommand::Find);
+    EXPECT_EQ(calendar.frame().findBar().text(), "") << "nor does it take the mail's word";
+
+    form->NxPageControl1->setActivePage(form->tsGMail);
+    EXPECT_EQ(mail.frame().findBar().text(), "cherry");
+    EXPECT_EQ(mail.frame().findBar().resultText(), "第 1 个，共 1 个");
+}
+
+TEST_F(BrowserControls, TheContextMenuHasNoInspectorAndShowsThePageSourceInAPopup) {
+    TEmbeddedWB& mail = browser(0);
+    ASSERT_TRUE(loadTestPage(mail, mailHost, "/menu",
+                             page("<div style='height:100vh'>源代码在这里</div>")));
+    ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
+    QMenu* menu = contextMenuAt(mail, {300, 200});
+    ASSERT_TRUE(menu);
+    QWebEnginePage& engine = *mail.view().page();
+    const QList<QAction*> actions = menu->actions();
+    EXPECT_FALSE(actions.contains(engine.action(QWebEnginePage::InspectElement)));
+    EXPECT_FALSE(actions.contains(engine.action(QWebEnginePage::ViewSource)))
+        << "the engine's own would ask for a tab that does not exist";
+    EXPECT_TRUE(actions.contains(engine.action(QWebEnginePage::Reload)));
+    QAction* source = nullptr;
+    for (QAction* action : actions) {
+        if (action->text() == engine.action(QWebEnginePage::ViewSource)->text())
+            source = action;
+    }
+    ASSERT_TRUE(source) << "the page source is offered";
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_FALSE(actions.constLast()->isSeparator());
+    source->trigger();
+    menu->close();
+    std::vector<PopupWindow*> popups;
+    ASSERT_TRUE(processEventsUntil([&] {
+        popups = shownPopups();
+        return popups.size() == 1 && popups.front()->view().url().toString().startsWith(
+                                         "view-source:http://" + QString::fromStdString(mailHost));
+    })) << "a window of the program's own shows the source";
+    EXPECT_TRUE(processEventsUntil([&] {
+        return fakeServer().countRequests(mailHost, "/menu") == 2;
+    })) << "the source is the page's, fetched for it";
+    popups.front()->close();
+}
