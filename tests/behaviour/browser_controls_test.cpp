@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
 
 namespace {
 const std::string mailHost = MailHost;
@@ -39,7 +41,7 @@ std::function<void(QWidget&)> typed(const char* text) {
 
 } // namespace
 
-// What the browser keys, the find bar and the context menu do in a page.
+// What the browser keys, the find bar, the context menu and spell checking do in a page.
 class BrowserControls : public ShownFormFixture {
 protected:
     TEmbeddedWB& browser(size_t row) {
@@ -160,4 +162,34 @@ TEST_F(BrowserControls, TheContextMenuHasNoInspectorAndShowsThePageSourceInAPopu
         return fakeServer().countRequests(mailHost, "/menu") == 2;
     })) << "the source is the page's, fetched for it";
     popups.front()->close();
+}
+
+TEST_F(BrowserControls, AMisspelledWordInATextFieldGetsSuggestions) {
+    QWebEngineProfile* profile = browser(0).view().page()->profile();
+    ASSERT_TRUE(profile->isSpellCheckEnabled());
+    ASSERT_TRUE(profile->spellCheckLanguages().contains("en-US"));
+    TEmbeddedWB& mail = browser(0);
+    ASSERT_TRUE(loadTestPage(
+        mail, mailHost, "/compose",
+        page("<textarea id='text' spellcheck='true' style='font-size:40px;width:90%;height:300px'>"
+             "</textarea>")));
+    ASSERT_TRUE(waitUntilPainted(mail, {5, 400}, pageColour));
+    // Typed as the editor takes typing, whether or not the test's window has the keyboard.
+    runScript(mail, "document.getElementById('text').focus();"
+                    "document.execCommand('insertText', false, 'wrold ')");
+    // The engine marks the word a moment after it was typed.
+    QWebEngineContextMenuRequest* request = nullptr;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            QMenu* menu = contextMenuAt(mail, {40, 30});
+            request = mail.view().lastContextMenuRequest();
+            if (menu)
+                menu->close();
+            return request && !request->spellCheckerSuggestions().isEmpty();
+        },
+        std::chrono::seconds(45)));
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->misspelledWord(), "wrold");
+    EXPECT_TRUE(request->spellCheckerSuggestions().contains("world"))
+        << request->spellCheckerSuggestions().join(", ").toStdString();
 }
