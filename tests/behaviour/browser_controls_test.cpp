@@ -164,6 +164,47 @@ TEST_F(BrowserControls, TheContextMenuHasNoInspectorAndShowsThePageSourceInAPopu
     popups.front()->close();
 }
 
+TEST_F(BrowserControls, TheMenusWaysToOpenALinkEachOpenItWhereAClickedNewWindowWould) {
+    TEmbeddedWB& mail = browser(0);
+    const std::string elsewhere = "http://elsewhere.example/page";
+    const std::string calendar = service(1).startAddress;
+    struct Case {
+        const char* what;
+        QWebEnginePage::WebAction action;
+        const std::string& link;
+    };
+    const Case cases[] = {
+        {"a new window elsewhere: the default browser", QWebEnginePage::OpenLinkInNewWindow,
+         elsewhere},
+        {"a new tab elsewhere: the default browser", QWebEnginePage::OpenLinkInNewTab, elsewhere},
+        {"a new window on a service: its tab", QWebEnginePage::OpenLinkInNewWindow, calendar},
+        {"a new tab on a service: its tab", QWebEnginePage::OpenLinkInNewTab, calendar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->NxPageControl1->setActivePage(form->tsGMail);
+        forgetDefaultBrowserCalls();
+        ASSERT_TRUE(loadTestPage(
+            mail, mailHost, "/links",
+            page("<a href='" + c.link + "' style='display:block;height:100vh'>链接</a>")));
+        ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
+        QMenu* menu = contextMenuAt(mail, {300, 200});
+        ASSERT_TRUE(menu);
+        QAction* open = mail.view().page()->action(c.action);
+        ASSERT_TRUE(menu->actions().contains(open));
+        open->trigger();
+        menu->close();
+        if (&c.link == &elsewhere) {
+            EXPECT_TRUE(processEventsUntil([] { return !defaultBrowserCalls().isEmpty(); }));
+            EXPECT_EQ(defaultBrowserCalls(), QStringList{QString::fromStdString(elsewhere)});
+        } else {
+            EXPECT_TRUE(processEventsUntil(
+                [&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
+        }
+        EXPECT_TRUE(shownPopups().empty());
+    }
+}
+
 TEST_F(BrowserControls, AMisspelledWordInATextFieldGetsSuggestions) {
     QWebEngineProfile* profile = browser(0).view().page()->profile();
     ASSERT_TRUE(profile->isSpellCheckEnabled());
