@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "web/spell_check_languages.h"
 
 #include <gtest/gtest.h>
@@ -41,4 +42,7 @@ TEST_P(SpellCheckLanguageCases, AmericanEnglishAndTheUsersLanguagesWhereThereIsA
     EXPECT_EQ(spellCheckLanguages(c.dictionaries, c.uiLanguages), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(SpellCheck, SpellCheckLanguageCases, testing::ValuesIn(languageCases));
+INSTANTIATE_TEST_SUITE_P(SpellCheck, SpellCheckLanguageCases, testing::ValuesIn(languageCases),
+                         [](const testing::TestParamInfo<LanguageCase>& info) {
+                             return caseName(info.param.what);
+                         });

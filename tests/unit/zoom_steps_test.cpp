@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "web/zoom_steps.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@ TEST_P(ZoomStepCases, GoesToTheNextStepEachWay) {
     EXPECT_DOUBLE_EQ(ZoomSteps::smaller(step.from), step.smaller);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZoomSteps, ZoomStepCases, testing::ValuesIn(stepCases));
+INSTANTIATE_TEST_SUITE_P(ZoomSteps, ZoomStepCases, testing::ValuesIn(stepCases),
+                         [](const testing::TestParamInfo<StepCase>& info) {
+                             return caseName(info.param.what);
+                         });
 
 TEST(ZoomSteps, RunFromAQuarterToFiveTimesInOrder) {
     const auto& steps = ZoomSteps::factors();
