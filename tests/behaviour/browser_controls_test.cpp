@@ -1,3 +1,4 @@
+#include "dialog_answerer.h"
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
 
@@ -127,6 +129,24 @@ TEST_F(BrowserControls, EachPageHasAFindBarOfItsOwn) {
     form->NxPageControl1->setActivePage(form->tsGMail);
     EXPECT_EQ(mail.frame().findBar().text(), "cherry");
     EXPECT_EQ(mail.frame().findBar().resultText(), "第 1 个，共 1 个");
+}
+
+TEST_F(BrowserControls, CtrlPInThePageOpensThePrintDialogOfWindowPrint) {
+    TEmbeddedWB& mail = browser(0);
+    ASSERT_TRUE(loadTestPage(mail, mailHost, "/print", fruitPage));
+    ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
+    QTest::mouseClick(mail.view().focusProxy(), Qt::LeftButton, {}, {300, 200});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return QApplication::focusWidget() == mail.view().focusProxy(); }));
+    const char* dialogClass = nullptr;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        dialogClass = qobject_cast<QPrintDialog*>(dialog) ? "QPrintDialog"
+                                                          : dialog->metaObject()->className();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    QTest::keyClick(mail.view().focusProxy(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(answerer.waitForDialog());
+    EXPECT_STREQ(dialogClass, "QPrintDialog");
 }
 
 TEST_F(BrowserControls, TheContextMenuHasNoInspectorAndShowsThePageSourceInAPopup) {
