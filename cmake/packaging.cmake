@@ -38,9 +38,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${HomePageAddress})
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the binary and the module link; no library
 # names the font, and without a CJK one the Chinese captions show as boxes; nor Qt's
-# translations, without which its dialogs and the pages' context menu are English.
+# translations, without which its dialogs and the pages' context menu are English; nor the
+# hunspell dictionary the package's American English spell-check dictionary is made from,
+# which brings its copyright notice.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, hunspell-en-us")
 # The web engine draws through Mesa where the system has no other OpenGL driver; "访问主页"
 # and new windows open in the desktop's default browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils")

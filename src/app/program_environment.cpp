@@ -6,7 +6,27 @@
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
+
+namespace {
+// The spell-check dictionaries built with the program: beside the launcher in the build tree,
+// under the program's share folder once installed. A folder the user chose is kept.
+void pointEngineAtDictionaries() {
+    if (getenv("QTWEBENGINE_DICTIONARIES_PATH"))
+        return;
+    std::error_code error;
+    const auto directory = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    for (const char* relative : {PELORIN_DICTIONARIES_BESIDE, PELORIN_DICTIONARIES_INSTALLED}) {
+        const auto candidate = (directory / relative).lexically_normal();
+        if (std::filesystem::is_directory(candidate, error)) {
+            setenv("QTWEBENGINE_DICTIONARIES_PATH", candidate.c_str(), 1);
+            return;
+        }
+    }
+}
+} // namespace
 
 void prepareProgramEnvironment() {
     // Class names, placement and the window tree exist only on X11; on Wayland, XWayland.
@@ -35,5 +55,6 @@ void prepareProgramEnvironment() {
         // A user's 0 means off, as later engines read it; this one looks only whether it is set.
         unsetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
     }
+    pointEngineAtDictionaries();
     applyEngineSwitches();
 }

@@ -142,9 +142,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
         notifying << QUrl(QString::fromStdString("http://" + host)).host();
     WebProfile::setNotificationHosts(notifying);
     loadDefinition(*this, Form1Definition());
-    for (const ServiceFields& fields : serviceFields) {
-        TEmbeddedWB& browser = *(this->*fields.browser);
+    for (const ServiceEntry& entry : ServiceTable()) {
+        TEmbeddedWB& browser = serviceView(entry).browser;
         browser.setSessionHosts(SessionHosts());
+        browser.setZoomKey(entry.pageName);
         QObject::connect(&browser.view(), &QWebEngineView::titleChanged, &window(),
                          [this] { showUnreadCount(); });
     }

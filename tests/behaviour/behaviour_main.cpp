@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
                               " --ignore-certificate-errors-spki-list=" +
                               secure->publicKeyHash();
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    setenv("QTWEBENGINE_DICTIONARIES_PATH", PELORIN_BUILT_DICTIONARIES, 0);
     // Qt and the engine as the program runs them.
     prepareProgramEnvironment();
 

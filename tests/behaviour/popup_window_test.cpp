@@ -2,6 +2,7 @@
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
+#include "shown_popups.h"
 #include "web/popup_window.h"
 #include "web/web_profile.h"
 
@@ -30,16 +31,6 @@ std::string clickablePage(const std::string& tag, const std::string& attributes,
 // A window name of its own: a window.open() naming a window already open loads that window.
 std::string popupOnClick(const std::string& url, const std::string& name = "popup") {
     return "onclick=\"window.open('" + url + "', '" + name + "', 'width=500,height=400')\"";
-}
-
-// The program's popups now up.
-std::vector<PopupWindow*> shownPopups() {
-    std::vector<PopupWindow*> popups;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* popup = qobject_cast<PopupWindow*>(window); popup && popup->isVisible())
-            popups.push_back(popup);
-    }
-    return popups;
 }
 
 // A real click on the page once it has drawn, as input before the first frame can be dropped.

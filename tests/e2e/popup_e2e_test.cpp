@@ -32,17 +32,7 @@ protected:
         return std::nullopt;
     }
 
-    // Clicks the mail page once it shows, as a click before its first frame can be lost.
-    bool clickThePage() {
-        const auto client = x11.geometry(window);
-        if (!client)
-            return false;
-        const int x = client->x + 300;
-        const int y = client->y + 200;
-        return x11.waitUntil([&] { return x11.pixel(x, y) == clickable; },
-                             std::chrono::seconds(30)) &&
-               x11.click(x, y);
-    }
+    bool clickThePage() { return clickPageWhenDrawn(clickable); }
 };
 
 TEST_F(Popup, OpensOverTheWindowOnAClickAndTheProgramEndsCleanlyWithItOpen) {
@@ -71,4 +61,34 @@ TEST_F(Popup, OpensOverTheWindowOnAClickAndTheProgramEndsCleanlyWithItOpen) {
     EXPECT_EQ(*exitCode, 0);
     EXPECT_FALSE(pelorin->stderrText().contains("still not deleted"))
         << "the popup's page went before the profile";
+}
+
+TEST_F(Popup, TheBrowserKeysWorkInAPopupAsInTheTabs) {
+    ASSERT_TRUE(clickThePage());
+    std::optional<xcb_window_t> popup;
+    ASSERT_TRUE(x11.waitUntil([&] { return (popup = shownPopup()).has_value(); },
+                              std::chrono::seconds(15)));
+    ASSERT_TRUE(server.waitForRequest(signInHost, "/signin", std::chrono::seconds(15)));
+    const auto shown = x11.geometry(*popup);
+    ASSERT_TRUE(shown);
+    // White until the find bar comes up at the bottom.
+    const auto barShows = [&] {
+        return x11.pixel(shown->x + shown->width / 2, shown->y + shown->height - 8) != 0xffffff;
+    };
+    ASSERT_TRUE(x11.waitUntil([&] { return !barShows(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(x11.click(shown->x + 250, shown->y + 300)) << "the popup's page has the keys";
+    int loads = server.countRequests(signInHost, "/signin");
+    for (const char* keys : {"F5", "ctrl+r"}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(x11.key(keys));
+        EXPECT_TRUE(
+            x11.waitUntil([&] { return server.countRequests(signInHost, "/signin") == loads + 1; },
+                          std::chrono::seconds(15)))
+            << "the popup's page loaded again";
+        loads = server.countRequests(signInHost, "/signin");
+        ASSERT_TRUE(x11.waitUntil([&] { return !barShows(); }, std::chrono::seconds(10)));
+    }
+    ASSERT_TRUE(x11.key("ctrl+f"));
+    EXPECT_TRUE(x11.waitUntil(barShows, std::chrono::seconds(10))) << "the popup's own find bar";
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the tab behind was left alone";
 }

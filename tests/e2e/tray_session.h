@@ -63,6 +63,17 @@ protected:
                << ", active " << (x11.activeWindow() == window);
     }
 
+    // Clicks the page at (x, y) of the window once it shows colour there, as a click before
+    // its first frame can be lost; the click gives it the keyboard focus too.
+    bool clickPageWhenDrawn(std::uint32_t colour, int x = 300, int y = 200) {
+        const auto client = x11.geometry(window);
+        if (!client)
+            return false;
+        return x11.waitUntil([&] { return x11.pixel(client->x + x, client->y + y) == colour; },
+                             std::chrono::seconds(30)) &&
+               x11.click(client->x + x, client->y + y);
+    }
+
     // A double click on the tray icon, as a user brings the window back.
     testing::AssertionResult showFromTray() {
         if (!tray.doubleClickIcon())

@@ -37,6 +37,7 @@ expected=(
     "$mandir/man1/pelorin.1.gz"
     "$datadir/doc/pelorin/copyright"
     "$datadir/doc/pelorin/changelog.Debian.gz"
+    "$datadir/pelorin/qtwebengine_dictionaries/en-US.bdic"
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("$datadir/icons/hicolor/${size}x${size}/apps/pelorin.png")

@@ -6,6 +6,7 @@
 #include "tabs/tab_strip.h"
 #include "tabs/tab_strip_layout.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -70,10 +71,23 @@ void TNxPageControl::insertControl(TControl& child) {
 
 void TNxPageControl::Loaded() {
     refreshTabs();
+    bindPageKeys();
     if (m_activePageName.empty())
         return;
     auto& page = Owner()->component<TNxTabSheet>(m_activePageName);
     setActivePage(&page);
+}
+
+void TNxPageControl::bindPageKeys() {
+    // Wherever the focus is in the window, a browser's page included: the engine claims only
+    // its editing keys before shortcuts.
+    for (int index = 0; index < std::min(PageCount(), 9); ++index) {
+        auto* shortcut =
+            new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + index)), m_widget.get());
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, m_widget.get(),
+                         [this, index] { setActivePage(Pages(index)); });
+    }
 }
 
 int TNxPageControl::ActivePageIndex() const {

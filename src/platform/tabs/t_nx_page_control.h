@@ -36,6 +36,9 @@ public:
     void refreshTabs();
 
 private:
+    // Ctrl+1 ... Ctrl+9 choose the pages in tab order, as a click on their tab does.
+    void bindPageKeys();
+
     OwnedWidget<QWidget> m_widget;
     TabStrip* m_tabStrip;
     PageStack* m_stack;

@@ -1,19 +1,10 @@
 #include "web/ctrl_shortcut_filter.h"
 
-#include <QChildEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
 CtrlShortcutFilter::CtrlShortcutFilter(QWidget* view, QString letters)
-    : QObject(view), m_letters(std::move(letters).toUpper()) {
-    watch(view);
-}
-
-void CtrlShortcutFilter::watch(QObject* object) {
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        watch(child);
-}
+    : WidgetTreeFilter(view), m_letters(std::move(letters).toUpper()) {}
 
 bool CtrlShortcutFilter::isDisabledShortcut(const QEvent* event) const {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
@@ -25,12 +16,9 @@ bool CtrlShortcutFilter::isDisabledShortcut(const QEvent* event) const {
     return m_letters.contains(QChar(u'A' + (key->key() - Qt::Key_A)));
 }
 
-bool CtrlShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildAdded)
-        watch(static_cast<QChildEvent*>(event)->child());
-    if (isDisabledShortcut(event)) {
-        event->accept();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+bool CtrlShortcutFilter::filter(QObject*, QEvent* event) {
+    if (!isDisabledShortcut(event))
+        return false;
+    event->accept();
+    return true;
 }

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <QObject>
+#include "web/widget_tree_filter.h"
+
 #include <QString>
 
+class QWidget;
+
 // Keeps Ctrl+<letter> key presses of the given letters from ever reaching a browser's page,
-// whatever Shift and Alt do. Qt WebEngine 6.4 hands keys to a render widget it creates and
-// replaces (a new one after a crashed renderer), so every child of the view is watched.
-class CtrlShortcutFilter : public QObject {
+// whatever Shift and Alt do.
+class CtrlShortcutFilter : public WidgetTreeFilter {
     Q_OBJECT
 public:
     CtrlShortcutFilter(QWidget* view, QString letters);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
+protected:
+    bool filter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch(QObject* object);
     bool isDisabledShortcut(const QEvent* event) const;
 
     QString m_letters;

@@ -1,7 +1,7 @@
 #include "web/popup_window.h"
 
+#include "web/browser_frame.h"
 #include "web/ctrl_shortcut_filter.h"
-#include "web/page_policies.h"
 #include "web/site_name.h"
 #include "web/web_page.h"
 #include "web/web_profile.h"
@@ -22,14 +22,15 @@ PopupWindow::PopupWindow(const NewWindowPolicy& policy)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
     m_view->setPage(m_page);
+    layout->addWidget(new BrowserFrame(m_view, *m_page, [this](const QUrl& address) {
+        (new PopupWindow(m_policy))->openAddress(address);
+    }));
     m_page->dialogs().beforeShowing = [this] {
         show();
         raise();
         activateWindow();
     };
-    applyPagePolicies(*m_view, *m_page);
     if (!m_policy.disabledCtrlShortcuts.isEmpty())
         new CtrlShortcutFilter(m_view, m_policy.disabledCtrlShortcuts);
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
@@ -49,11 +50,22 @@ PopupWindow::~PopupWindow() {
 void PopupWindow::open(QWebEngineNewWindowRequest& request) {
     const QWidget* over = m_policy.owner ? m_policy.owner->window() : nullptr;
     const QScreen* screen = over ? over->screen() : this->screen();
-    resize(sizeFor(request.requestedGeometry(), screen->availableGeometry()));
-    QRect frame(QPoint(), size());
+    request.openIn(m_page);
+    showOver(sizeFor(request.requestedGeometry(), screen->availableGeometry()));
+}
+
+void PopupWindow::openAddress(const QUrl& address) {
+    m_page->load(address);
+    showOver(DefaultSize);
+}
+
+void PopupWindow::showOver(const QSize& size) {
+    const QWidget* over = m_policy.owner ? m_policy.owner->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : this->screen();
+    resize(size);
+    QRect frame(QPoint(), size);
     frame.moveCenter(over ? over->frameGeometry().center() : screen->availableGeometry().center());
     move(frame.topLeft());
-    request.openIn(m_page);
     updateTitle();
     show();
     raise();

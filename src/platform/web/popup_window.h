@@ -10,10 +10,11 @@ class QWebEngineView;
 class WebPage;
 
 // A page a service opened in a window of its own (a sign-in, a print view, a message in a
-// window): one browser on the shared profile with the same page policies as the tabs, titled
-// with the page's title and host, named for screen readers by the title (or the site). It
-// closes when the page calls window.close() or the user closes it, and goes with the owner of
-// the policy it was opened under.
+// window, a page's source): one browser on the shared profile with the same page policies,
+// keys, find bar and context menu as the tabs, its zoom its own, titled with the page's title
+// and host, named for screen readers by the title (or the site). It closes when the page calls
+// window.close() or the user closes it, and goes with the owner of the policy it was opened
+// under.
 class PopupWindow : public QWidget {
     Q_OBJECT
 public:
@@ -25,12 +26,15 @@ public:
     // Takes the request into this window's page, which keeps the requesting page as its
     // opener, and shows the window over the owner's.
     void open(QWebEngineNewWindowRequest& request);
+    // Opens an address of the program's choosing (a page's source) at the default size.
+    void openAddress(const QUrl& address);
 
     // The size asked for when the page asked for a sane one, else DefaultSize.
     static QSize sizeFor(const QRect& requested, const QRect& available);
     static constexpr QSize DefaultSize{800, 600};
 
 private:
+    void showOver(const QSize& size);
     void updateTitle();
 
     NewWindowPolicy m_policy;

@@ -2,10 +2,12 @@
 
 #include "components/t_application.h"
 #include "web/bring_to_front.h"
+#include "web/browser_frame.h"
 #include "web/ctrl_shortcut_filter.h"
 #include "web/navigate_error.h"
 #include "web/new_window_request.h"
-#include "web/page_policies.h"
+#include "web/page_zoom.h"
+#include "web/popup_window.h"
 #include "web/web_page.h"
 #include "web/web_profile.h"
 
@@ -14,14 +16,17 @@
 
 TEmbeddedWB::TEmbeddedWB(TComponent* AOwner)
     : TControl(AOwner), m_view(new QWebEngineView),
-      m_page(new WebPage(WebProfile::shared(), m_view.get())) {
-    m_view->setPage(m_page);
+      m_page(new WebPage(WebProfile::shared(), m_view)), m_frame([this] {
+          m_view->setPage(m_page);
+          return new BrowserFrame(m_view, *m_page, [this](const QUrl& address) {
+              (new PopupWindow(m_newWindows))->openAddress(address);
+          });
+      }()) {
     m_page->dialogs().beforeShowing = [this] { bringToFront(*this); };
-    applyPagePolicies(*m_view, *m_page);
     m_newWindows.route = [this](QWebEngineNewWindowRequest& request, const QUrl& openerUrl) {
         return routeNewWindow(request, openerUrl);
     };
-    m_newWindows.owner = m_view.get();
+    m_newWindows.owner = m_view;
     QObject::connect(m_page.data(), &QWebEnginePage::newWindowRequested,
                      [this](QWebEngineNewWindowRequest& request) {
                          handleNewWindow(request, m_page->url(), m_newWindows);
@@ -34,14 +39,14 @@ TEmbeddedWB::~TEmbeddedWB() {
 }
 
 QWidget* TEmbeddedWB::widget() const {
-    return m_view.get();
+    return m_frame.get();
 }
 
 void TEmbeddedWB::setProperty(const std::string& name, const PropertyValue& value) {
     if (name == "DisableCtrlShortcuts") {
         m_disabledCtrlShortcuts = propertyAs<std::string>(value, name);
         m_newWindows.disabledCtrlShortcuts = QString::fromStdString(m_disabledCtrlShortcuts);
-        new CtrlShortcutFilter(m_view.get(), m_newWindows.disabledCtrlShortcuts);
+        new CtrlShortcutFilter(m_view, m_newWindows.disabledCtrlShortcuts);
     } else if (name.starts_with("PrintOptions.")) {
         // The component's own print set-up stays off; printing is the engine's dialog.
         propertyAs<std::string>(value, name);
@@ -74,6 +79,10 @@ void TEmbeddedWB::setSessionHosts(const std::vector<std::string>& hosts) {
     m_newWindows.sessionHosts.clear();
     for (const std::string& host : hosts)
         m_newWindows.sessionHosts << QUrl(QString::fromStdString("http://" + host)).host();
+}
+
+void TEmbeddedWB::setZoomKey(const std::string& key) {
+    m_frame->zoom().keepUnder(QString::fromStdString(key));
 }
 
 bool TEmbeddedWB::routeNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl) {

@@ -8,6 +8,7 @@
 #include "web/program_resource_filter.h"
 #include "web/request_interceptor_chain.h"
 #include "web/sign_in_user_agent.h"
+#include "web/spell_check_languages.h"
 #include "web/user_agent_strings.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,10 @@ QWebEngineProfile* shared() {
         profile = std::make_unique<QWebEngineProfile>(QCoreApplication::applicationName());
         // Qt WebEngine 6.4 sends no Accept-Language of its own: pages would come in English.
         profile->setHttpAcceptLanguage(acceptLanguage(QLocale().uiLanguages()));
+        const QStringList spelling =
+            spellCheckLanguages(installedDictionaries(), QLocale().uiLanguages());
+        profile->setSpellCheckLanguages(spelling);
+        profile->setSpellCheckEnabled(!spelling.isEmpty());
         askWhereToSaveDownloads(*profile);
         warnWhenProfileCannotBeStored(*profile);
         profile->setHttpUserAgent(UserAgentStrings::withoutEngineToken(profile->httpUserAgent()));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "web/browser_keys.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class FindBar;
+class PageZoom;
+class QWebEngineView;
+class QWebEnginePage;
+
+// A browser view with what every page of the program has around it, a tab's and a popup's
+// alike: the page policies, the browser keys, a find bar of its own, the zoom and the page's
+// context menu.
+class BrowserFrame : public QWidget {
+    Q_OBJECT
+public:
+    // Takes view in. openSource opens a page's source in a window of the program's own.
+    BrowserFrame(QWebEngineView* view, QWebEnginePage& page,
+                 std::function<void(const QUrl&)> openSource, QWidget* parent = nullptr);
+
+    QWebEngineView& view() const { return m_view; }
+    FindBar& findBar() const { return *m_findBar; }
+    PageZoom& zoom() const { return *m_zoom; }
+
+    void run(BrowserCommand command);
+
+private:
+    QWebEngineView& m_view;
+    FindBar* m_findBar;
+    PageZoom* m_zoom;
+};

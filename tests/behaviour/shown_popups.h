@@ -1,0 +1,16 @@
+#pragma once
+
+#include "web/popup_window.h"
+
+#include <QApplication>
+#include <vector>
+
+// The program's popups now up.
+inline std::vector<PopupWindow*> shownPopups() {
+    std::vector<PopupWindow*> popups;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* popup = qobject_cast<PopupWindow*>(window); popup && popup->isVisible())
+            popups.push_back(popup);
+    }
+    return popups;
+}
