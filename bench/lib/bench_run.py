@@ -1,6 +1,7 @@
 """One benchmark run: its own test desktop and page server, fresh profiles, starting Pelorin
 and Debian's Chromium on them, and cleaning up (every process it started, by PID)."""
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -201,9 +202,16 @@ class Bench:
             command += list(urls)
         return command
 
-    def start_chromium(self, server, urls, app, rules=None):
+    def start_chromium(self, server, urls, app, rules=None, preferences=None):
+        """preferences: settings written into the fresh profile before the start, as its own
+        settings page would write them."""
         home = self.fresh_dir("chromium-home")
         env = self.home_environment(home)
+        if preferences:
+            os.makedirs(os.path.join(home, "profile", "Default"))
+            with open(os.path.join(home, "profile", "Default", "Preferences"), "w",
+                      encoding="utf-8") as out:
+                json.dump(preferences, out)
         command = self.chromium_command(server, os.path.join(home, "profile"), urls, app, rules)
         with open(os.path.join(home, "chromium.log"), "wb") as log:
             process = subprocess.Popen(command, env=env, stdout=log, stderr=log,
