@@ -130,9 +130,9 @@ class MailServer:
 
     def start(self, started):
         config = self._write_config()
-        log = open(os.path.join(self.root, "dovecot.stderr"), "wb")
-        self.process = subprocess.Popen(["dovecot", "-F", "-c", config], stdout=log, stderr=log,
-                                        stdin=subprocess.DEVNULL)
+        with open(os.path.join(self.root, "dovecot.stderr"), "wb") as log:
+            self.process = subprocess.Popen(["dovecot", "-F", "-c", config], stdout=log,
+                                            stderr=log, stdin=subprocess.DEVNULL)
         started.append(self.process)
         imap = polling.wait_for(self._connect, 20, interval=0.1)
         if not imap:

@@ -72,6 +72,9 @@ def prepare_dokuwiki(root):
     shutil.copytree(DOKUWIKI_DATA, os.path.join(root, "data"), symlinks=True)
     with open(os.path.join(config, "local.php"), "w", encoding="utf-8") as out:
         out.write(DOKUWIKI_SETTINGS.format(root=root))
+    # Debian enables DokuWiki's test plugin, which puts a warning on every page.
+    with open(os.path.join(config, "plugins.local.php"), "w", encoding="utf-8") as out:
+        out.write("<?php\n$plugins['testing'] = 0;\n")
     return {"PELORIN_BENCH_DOKU_CONF": config + "/"}
 
 
@@ -87,12 +90,12 @@ class PhpServer(page_server.PageServer):
                    PHP_CLI_SERVER_WORKERS="4", **app_env)
         if https:
             env["PELORIN_BENCH_HTTPS"] = "1"
-        output = open(os.path.join(folder, "php.log"), "wb")
-        process = subprocess.Popen(
-            ["php", "-d", "display_errors=stderr", "-d", "memory_limit=256M", "-S",
-             f"127.0.0.1:{port}", "-t", document_root,
-             os.path.join(HERE, "real_pages_router.php")],
-            env=env, stdout=output, stderr=output, stdin=subprocess.DEVNULL)
+        with open(os.path.join(folder, "php.log"), "wb") as output:
+            process = subprocess.Popen(
+                ["php", "-d", "display_errors=stderr", "-d", "memory_limit=256M", "-S",
+                 f"127.0.0.1:{port}", "-t", document_root,
+                 os.path.join(HERE, "real_pages_router.php")],
+                env=env, stdout=output, stderr=output, stdin=subprocess.DEVNULL)
         started.append(process)
         ports.wait_listening(process, port, f"php -S (see {folder}/php.log)")
         return cls(process, port, log)
