@@ -24,6 +24,7 @@ ssl = no
 disable_plaintext_auth = no
 auth_mechanisms = plain login
 default_internal_user = {internal}
+default_internal_group = {internal_group}
 default_login_user = {login}
 first_valid_uid = 0
 first_valid_gid = 0
@@ -37,6 +38,7 @@ userdb {{
   args = uid={uid} gid={gid} home={home}
 }}
 service imap-login {{
+  chroot =
   inet_listener imap {{
     address = 127.0.0.1
     port = {port}
@@ -109,7 +111,7 @@ class MailServer:
             # dovecot runs no mail process as root: the mailbox belongs to nobody, and the
             # run's folder is opened just enough for it to reach its home.
             uid, gid = pwd.getpwnam("nobody").pw_uid, grp.getgrnam("nogroup").gr_gid
-            internal, login = "dovecot", "dovenull"
+            internal, internal_group, login = "dovecot", "dovecot", "dovenull"
             os.makedirs(home)
             folder = os.path.dirname(home)
             while folder.startswith(self.top):
@@ -118,14 +120,17 @@ class MailServer:
             os.chown(home, uid, gid)
         else:
             uid, gid = os.getuid(), os.getgid()
+            # Without root every dovecot process runs as the caller.
             internal = login = pwd.getpwuid(uid).pw_name
+            internal_group = grp.getgrgid(gid).gr_name
             os.makedirs(home, exist_ok=True)
         with open(os.path.join(self.root, "passwd"), "w", encoding="utf-8") as passwd:
             passwd.write(f"{USER}:{{PLAIN}}{PASSWORD}\n")
         config = os.path.join(self.root, "dovecot.conf")
         with open(config, "w", encoding="utf-8") as out:
             out.write(CONFIG.format(root=self.root, port=self.port, uid=uid, gid=gid, home=home,
-                                    internal=internal, login=login))
+                                    internal=internal, internal_group=internal_group,
+                                    login=login))
         return config
 
     def start(self, started):

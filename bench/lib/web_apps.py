@@ -69,7 +69,11 @@ def prepare_dokuwiki(root):
     """DokuWiki's configuration folder and a copy of the packaged wiki's data under root."""
     config = os.path.join(root, "conf")
     os.makedirs(config)
-    shutil.copytree(DOKUWIKI_DATA, os.path.join(root, "data"), symlinks=True)
+    try:
+        shutil.copytree(DOKUWIKI_DATA, os.path.join(root, "data"), symlinks=True)
+    except (PermissionError, shutil.Error) as failure:
+        raise RuntimeError(f"cannot copy DokuWiki's pages from {DOKUWIKI_DATA} (the package "
+                           f"keeps them for www-data alone; run as root): {failure}")
     with open(os.path.join(config, "local.php"), "w", encoding="utf-8") as out:
         out.write(DOKUWIKI_SETTINGS.format(root=root))
     # Debian enables DokuWiki's test plugin, which puts a warning on every page.
