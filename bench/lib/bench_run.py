@@ -1,6 +1,7 @@
 """One benchmark run: its own test desktop and page server, fresh profiles, starting Pelorin
 and Debian's Chromium on them, and cleaning up (every process it started, by PID)."""
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -25,7 +26,7 @@ CHROMIUM_FLAGS = ["--disable-gpu", "--no-first-run", "--disable-background-netwo
 class Bench:
     """One benchmark run: call start(), then use it; close() (also at exit) undoes all."""
 
-    def __init__(self, name, description, extra_args=None):
+    def __init__(self, name, description, extra_args=None, packages="--bench"):
         parser = argparse.ArgumentParser(prog=f"bench/{name}", description=description)
         parser.add_argument("--build", default=os.environ.get("PELORIN_BUILD_DIR", "build"),
                             help="Pelorin's build directory (env PELORIN_BUILD_DIR; "
@@ -39,6 +40,7 @@ class Bench:
             extra_args(parser)
         self.args = parser.parse_args()
         self.name = name
+        self.packages = packages  # the scripts/setup-packages set the run needs
         build = self.args.build
         self.build_dir = build if os.path.isabs(build) else os.path.join(REPO, build)
         self.binary = os.path.join(self.build_dir, "src", "pelorin")
@@ -52,7 +54,8 @@ class Bench:
 
     # -- set-up ------------------------------------------------------------------------
     def start(self):
-        subprocess.run([os.path.join(REPO, "scripts", "setup-packages"), "--bench"], check=True)
+        subprocess.run([os.path.join(REPO, "scripts", "setup-packages"), self.packages],
+                       check=True)
         for built in (self.binary, self.server_binary):
             if not os.access(built, os.X_OK):
                 sys.exit(f"bench/{self.name}: no {built}; build first: cmake -S . -B "
@@ -160,10 +163,15 @@ class Bench:
         env["DISPLAY"] = self.display
         return env
 
-    def pelorin_environment(self, server, home):
+    @staticmethod
+    def resolver_rules(server, rules):
+        """The engine's host mapping: every host to the page server unless told otherwise."""
+        return rules or f"MAP * 127.0.0.1:{server.port}"
+
+    def pelorin_environment(self, server, home, rules=None):
         env = self.home_environment(home)
         env["QTWEBENGINE_CHROMIUM_FLAGS"] = \
-            f'--host-resolver-rules="MAP * 127.0.0.1:{server.port}" --disable-gpu ' + \
+            f'--host-resolver-rules="{self.resolver_rules(server, rules)}" --disable-gpu ' + \
             self.args.pelorin_flags
         for setting in self.args.pelorin_env:
             name, _, value = setting.partition("=")
@@ -172,9 +180,9 @@ class Bench:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         return env
 
-    def start_pelorin(self, server):
+    def start_pelorin(self, server, rules=None):
         home = self.fresh_dir("pelorin-home")
-        env = self.pelorin_environment(server, home)
+        env = self.pelorin_environment(server, home, rules)
         with open(os.path.join(home, "pelorin.log"), "wb") as log:
             process = subprocess.Popen([self.binary], env=env, stdout=log, stderr=log,
                                        stdin=subprocess.DEVNULL)
@@ -182,9 +190,9 @@ class Bench:
         self.started.append(process)
         return process
 
-    def chromium_command(self, server, profile, urls, app):
+    def chromium_command(self, server, profile, urls, app, rules=None):
         command = ["chromium", f"--user-data-dir={profile}",
-                   f"--host-resolver-rules=MAP * 127.0.0.1:{server.port}",
+                   f"--host-resolver-rules={self.resolver_rules(server, rules)}",
                    f"--ignore-certificate-errors-spki-list={self.spki_hash}", *CHROMIUM_FLAGS]
         if os.geteuid() == 0:
             command.append("--no-sandbox")
@@ -194,10 +202,17 @@ class Bench:
             command += list(urls)
         return command
 
-    def start_chromium(self, server, urls, app):
+    def start_chromium(self, server, urls, app, rules=None, preferences=None):
+        """preferences: settings written into the fresh profile before the start, as its own
+        settings page would write them."""
         home = self.fresh_dir("chromium-home")
         env = self.home_environment(home)
-        command = self.chromium_command(server, os.path.join(home, "profile"), urls, app)
+        if preferences:
+            os.makedirs(os.path.join(home, "profile", "Default"))
+            with open(os.path.join(home, "profile", "Default", "Preferences"), "w",
+                      encoding="utf-8") as out:
+                json.dump(preferences, out)
+        command = self.chromium_command(server, os.path.join(home, "profile"), urls, app, rules)
         with open(os.path.join(home, "chromium.log"), "wb") as log:
             process = subprocess.Popen(command, env=env, stdout=log, stderr=log,
                                        stdin=subprocess.DEVNULL)
@@ -211,6 +226,19 @@ class Bench:
     def chromium_windows(self):
         return [w for w in self.x.all_windows()
                 if (self.x.window_class(w) or "").lower() == "chromium" and self.x.viewable(w)]
+
+    def hide(self, program, window):
+        """Pelorin's window closed to the tray through the window manager (alt+F4 on it),
+        Chromium's minimized."""
+        if program == "pelorin":
+            subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=True,
+                           timeout=10)
+            self.x.key("Alt_L", "F4")
+            if not polling.wait_for(lambda: not self.pelorin_windows(), 10):
+                sys.exit(f"bench/{self.name}: Pelorin's window did not go to the tray")
+        else:
+            subprocess.run(["xdotool", "windowminimize", "--sync", str(window)], check=True,
+                           timeout=10)
 
     def wait_window(self, finder, process, timeout=60):
         def found():

@@ -1,4 +1,5 @@
 """A process tree's members, memory (PSS) and CPU time, read from /proc."""
+import collections
 import os
 import re
 
@@ -61,6 +62,24 @@ def tree_pss(pid):
     rows = [(p, process_name(p), pss_kib(p), pss_kib(p, "Pss_Anon"), pss_kib(p, "Pss_File"),
              pss_kib(p, "Pss_Shmem")) for p in descendants(pid)]
     return sum(r[2] for r in rows), rows
+
+
+def breakdown(rows):
+    """PSS by kind of process, with its anonymous / file / shared-memory parts, in MiB."""
+    kinds = collections.defaultdict(lambda: [0, 0, 0, 0, 0])
+    for _, name, *sizes in rows:
+        kinds[name][0] += 1
+        for index, kib in enumerate(sizes):
+            kinds[name][index + 1] += kib
+    return "; ".join(f"{name} x{k[0]}: {k[1] / 1024:.0f} (anon {k[2] / 1024:.0f}, "
+                     f"file {k[3] / 1024:.0f}, shmem {k[4] / 1024:.0f})"
+                     for name, k in sorted(kinds.items(), key=lambda item: -item[1][1]))
+
+
+def own_kib(rows):
+    """Anonymous and shared-memory PSS of tree_pss() rows: the part of the tree's memory that
+    other programs mapping the same libraries do not lower."""
+    return sum(anon + shmem for _, _, _, anon, _, shmem in rows)
 
 
 TICKS = os.sysconf("SC_CLK_TCK")
