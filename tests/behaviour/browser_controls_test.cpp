@@ -106,8 +106,9 @@ TEST_F(BrowserControls, TheFindBarCountsAndStepsThroughTheMatchesEscGivesThePage
         EXPECT_TRUE(waitForResult(mail, step.shows))
             << "shows " << mail.frame().findBar().resultText().toStdString();
     }
+    // The key may come back from a screen reader's registry a turn of the loop later.
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_TRUE(mail.frame().findBar().isHidden());
+    EXPECT_TRUE(processEventsUntil([&] { return mail.frame().findBar().isHidden(); }));
     EXPECT_TRUE(processEventsUntil([&] {
         return QApplication::focusWidget() == mail.view().focusProxy();
     })) << "the page has the focus again";

@@ -20,14 +20,26 @@ protected:
                showTab(x11, window, (round + 1) % static_cast<int>(colouredPages.size()));
     }
 
+    struct Memory {
+        long long treePss = 0;    // KiB, the whole tree
+        long long treeOwn = 0;    // anon+shmem KiB, the whole tree
+        long long programOwn = 0; // anon+shmem KiB, the program's own process
+    };
+
     // Memory once the engine has had time to let go of what a last switch held: the lowest
     // of a few readings, so a collection in one renderer at the moment of reading is no jump.
-    long long settledPssKib() {
+    // The file-backed part of PSS falls and rises as other browsers on the machine (tests
+    // running beside this one) map the same libraries, so growth is judged on anon+shmem.
+    Memory settledMemory() {
         QThread::sleep(3);
-        long long lowest = process_tree::pssKib(static_cast<pid_t>(pelorin->pid()));
+        const auto pid = static_cast<pid_t>(pelorin->pid());
+        Memory lowest{process_tree::pssKib(pid), process_tree::ownMemoryKib(pid),
+                      process_tree::processOwnMemoryKib(pid)};
         for (int reading = 0; reading < 4; ++reading) {
             QThread::msleep(500);
-            lowest = std::min(lowest, process_tree::pssKib(static_cast<pid_t>(pelorin->pid())));
+            lowest.treePss = std::min(lowest.treePss, process_tree::pssKib(pid));
+            lowest.treeOwn = std::min(lowest.treeOwn, process_tree::ownMemoryKib(pid));
+            lowest.programOwn = std::min(lowest.programOwn, process_tree::processOwnMemoryKib(pid));
         }
         return lowest;
     }
@@ -40,17 +52,25 @@ TEST_F(Endurance, AThousandHideShowCyclesAndTabSwitchesKeepMemoryWhereItWas) {
         ASSERT_TRUE(cycle(round)) << "warm-up " << round;
     waitUntilServerIsQuiet();
     const auto requestsBefore = server.requests().size();
-    const long long before = settledPssKib();
+    const Memory before = settledMemory();
 
     for (int round = 0; round < Cycles; ++round)
         ASSERT_TRUE(cycle(round)) << "cycle " << round << ": "
                                   << pelorin->stderrText().toStdString();
 
-    const long long after = settledPssKib();
+    const Memory after = settledMemory();
     EXPECT_TRUE(stillRunning());
-    EXPECT_LE(after, before + before / 20)
-        << "PSS " << before << " KiB before, " << after << " KiB after";
+    // The pages' own scripts grow each renderer's heap a little over the cycles (about 1 MiB
+    // each in a thousand); the tree may grow by 5 % of its size, the program's own process,
+    // where the views, their frames and their handlers live, by 5 % of its own.
+    EXPECT_LE(after.treeOwn - before.treeOwn, before.treePss / 20)
+        << "anon+shmem " << before.treeOwn << " KiB before, " << after.treeOwn << " KiB after";
+    EXPECT_LE(after.programOwn, before.programOwn + before.programOwn / 20)
+        << "the program's process: anon+shmem " << before.programOwn << " KiB before, "
+        << after.programOwn << " KiB after";
     EXPECT_EQ(server.requests().size(), requestsBefore) << "no page was loaded again";
-    std::printf("PSS of the program's processes: %lld KiB before, %lld KiB after %d cycles\n",
-                before, after, Cycles);
+    std::printf("after %d cycles: anon+shmem of the tree %lld to %lld KiB, of the program's "
+                "process %lld to %lld KiB; PSS of the tree %lld to %lld KiB\n",
+                Cycles, before.treeOwn, after.treeOwn, before.programOwn, after.programOwn,
+                before.treePss, after.treePss);
 }

@@ -56,16 +56,37 @@ std::vector<pid_t> members(pid_t root) {
     return treeOf(root, parentsOfAll());
 }
 
-long long pssKib(pid_t root) {
-    static const QRegularExpression pssLine(QStringLiteral("^Pss:\\s+(\\d+) kB"),
-                                            QRegularExpression::MultilineOption);
+namespace {
+// The sum of one process's smaps_rollup lines with these names, in KiB.
+long long rollupKib(pid_t pid, const QString& fields) {
+    const QRegularExpression line(QStringLiteral("^(?:%1):\\s+(\\d+) kB").arg(fields),
+                                  QRegularExpression::MultilineOption);
     long long total = 0;
-    for (const pid_t pid : members(root)) {
-        const auto match = pssLine.match(QString::fromLatin1(readProc(pid, "smaps_rollup")));
-        if (match.hasMatch())
-            total += match.captured(1).toLongLong();
-    }
+    auto matches = line.globalMatch(QString::fromLatin1(readProc(pid, "smaps_rollup")));
+    while (matches.hasNext())
+        total += matches.next().captured(1).toLongLong();
     return total;
+}
+
+const QString ownFields = QStringLiteral("Pss_Anon|Pss_Shmem");
+} // namespace
+
+long long pssKib(pid_t root) {
+    long long total = 0;
+    for (const pid_t pid : members(root))
+        total += rollupKib(pid, QStringLiteral("Pss"));
+    return total;
+}
+
+long long ownMemoryKib(pid_t root) {
+    long long total = 0;
+    for (const pid_t pid : members(root))
+        total += rollupKib(pid, ownFields);
+    return total;
+}
+
+long long processOwnMemoryKib(pid_t pid) {
+    return rollupKib(pid, ownFields);
 }
 
 std::vector<pid_t> renderers(pid_t root) {

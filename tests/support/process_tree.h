@@ -13,6 +13,12 @@ std::vector<pid_t> members(pid_t root);
 // split among the processes that map it.
 long long pssKib(pid_t root);
 
+// The anonymous and shared-memory part of that PSS: the tree's own memory, which other
+// programs mapping the same libraries (another test's browser) do not lower.
+long long ownMemoryKib(pid_t root);
+// The same of one process alone.
+long long processOwnMemoryKib(pid_t pid);
+
 // The web engine's renderers: the processes its zygote forked. They keep the zygote's
 // command line, so they are known by their parent, not by their own arguments.
 std::vector<pid_t> renderers(pid_t root);
