@@ -8,12 +8,14 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import certificate
 import page_server
 import polling
 import process_tree
 import services
+import tab_strip
 import x11
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -226,6 +228,23 @@ class Bench:
     def chromium_windows(self):
         return [w for w in self.x.all_windows()
                 if (self.x.window_class(w) or "").lower() == "chromium" and self.x.viewable(w)]
+
+    def start_with_five_pages(self, program, server):
+        """The program with the five pages loaded: Pelorin with a press on each tab, waiting
+        for each page on screen; Chromium with the five addresses as tabs of one window, 2 s
+        after the last request. Returns (process, window, Pelorin's tab centres or None)."""
+        if program == "pelorin":
+            mail = self.services[0]
+            process = self.start_pelorin(server)
+            window = self.wait_window(self.pelorin_windows, process)
+            server.wait_request(mail["host"], mail["target"], process=process)
+            return process, window, tab_strip.show_all_pelorin_tabs(self, window, server)
+        process = self.start_chromium(server, [s["url"] for s in self.services], app=False)
+        window = self.wait_window(self.chromium_windows, process)
+        for service in self.services:
+            server.wait_request(service["host"], service["target"], process=process)
+        time.sleep(2)
+        return process, window, None
 
     def hide(self, program, window):
         """Pelorin's window closed to the tray through the window manager (alt+F4 on it),
