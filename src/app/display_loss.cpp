@@ -32,11 +32,10 @@ void watchMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 DisplayLoss::DisplayLoss(std::function<void()> endProgram) {
     endProgramAfterLoss = std::move(endProgram);
     previousHandler = qInstallMessageHandler(watchMessages);
-    m_previousHandler = previousHandler;
 }
 
 DisplayLoss::~DisplayLoss() {
-    qInstallMessageHandler(m_previousHandler);
+    qInstallMessageHandler(previousHandler);
     endProgramAfterLoss = nullptr;
 }
 

@@ -17,7 +17,4 @@ public:
 
     // Whether a message is the one Qt prints on a broken X connection.
     static bool isLossMessage(const QString& message);
-
-private:
-    QtMessageHandler m_previousHandler;
 };

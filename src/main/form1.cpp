@@ -137,10 +137,7 @@ constexpr std::array<ServiceFields, ServiceCount> serviceFields = {{
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     // Before the browsers: their pages are to sign in as a browser the sign-in lets in.
     WebProfile::setSignInHosts({QString::fromLatin1(SignInHost)});
-    QStringList notifying;
-    for (const std::string& host : ServiceHosts())
-        notifying << QUrl(QString::fromStdString("http://" + host)).host();
-    WebProfile::setNotificationHosts(notifying);
+    WebProfile::setNotificationHosts(ServiceHosts());
     loadDefinition(*this, Form1Definition());
     for (const ServiceEntry& entry : ServiceTable()) {
         TEmbeddedWB& browser = serviceView(entry).browser;

@@ -69,20 +69,21 @@ long long rollupKib(pid_t pid, const QString& fields) {
 }
 
 const QString ownFields = QStringLiteral("Pss_Anon|Pss_Shmem");
+
+long long treeRollupKib(pid_t root, const QString& fields) {
+    long long total = 0;
+    for (const pid_t pid : members(root))
+        total += rollupKib(pid, fields);
+    return total;
+}
 } // namespace
 
 long long pssKib(pid_t root) {
-    long long total = 0;
-    for (const pid_t pid : members(root))
-        total += rollupKib(pid, QStringLiteral("Pss"));
-    return total;
+    return treeRollupKib(root, QStringLiteral("Pss"));
 }
 
 long long ownMemoryKib(pid_t root) {
-    long long total = 0;
-    for (const pid_t pid : members(root))
-        total += rollupKib(pid, ownFields);
-    return total;
+    return treeRollupKib(root, ownFields);
 }
 
 long long processOwnMemoryKib(pid_t pid) {

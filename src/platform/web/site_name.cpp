@@ -8,3 +8,10 @@ QString siteName(const QUrl& address) {
         return host;
     return QStringLiteral("%1:%2").arg(host).arg(address.port());
 }
+
+QStringList hostNames(const std::vector<std::string>& hosts) {
+    QStringList names;
+    for (const std::string& host : hosts)
+        names << QUrl(QString::fromStdString("http://" + host)).host();
+    return names;
+}

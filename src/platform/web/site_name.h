@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
 
 class QUrl;
 
 // How a dialog names the site an address belongs to, as Chromium does in its own: the host,
 // with the port when it is not the scheme's own.
 QString siteName(const QUrl& address);
+
+// The host names of "host" or "host:port" entries, as QUrl spells them (lower case, no port).
+QStringList hostNames(const std::vector<std::string>& hosts);

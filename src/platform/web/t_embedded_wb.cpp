@@ -8,6 +8,7 @@
 #include "web/new_window_request.h"
 #include "web/page_zoom.h"
 #include "web/popup_window.h"
+#include "web/site_name.h"
 #include "web/web_page.h"
 #include "web/web_profile.h"
 
@@ -76,9 +77,7 @@ void TEmbeddedWB::NavigateTo(const std::string& address) {
 }
 
 void TEmbeddedWB::setSessionHosts(const std::vector<std::string>& hosts) {
-    m_newWindows.sessionHosts.clear();
-    for (const std::string& host : hosts)
-        m_newWindows.sessionHosts << QUrl(QString::fromStdString("http://" + host)).host();
+    m_newWindows.sessionHosts = hostNames(hosts);
 }
 
 void TEmbeddedWB::setZoomKey(const std::string& key) {

@@ -8,6 +8,7 @@
 #include "web/program_resource_filter.h"
 #include "web/request_interceptor_chain.h"
 #include "web/sign_in_user_agent.h"
+#include "web/site_name.h"
 #include "web/spell_check_languages.h"
 #include "web/user_agent_strings.h"
 
@@ -102,8 +103,8 @@ bool isSignInHost(const QString& host) {
     return signInHosts().contains(host, Qt::CaseInsensitive);
 }
 
-void setNotificationHosts(const QStringList& hosts) {
-    notifyingHosts() = hosts;
+void setNotificationHosts(const std::vector<std::string>& hosts) {
+    notifyingHosts() = hostNames(hosts);
 }
 
 const QStringList& notificationHosts() {

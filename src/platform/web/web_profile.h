@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+#include <string>
+#include <vector>
 
 class DesktopNotifications;
 class QUrl;
@@ -17,7 +19,7 @@ void setSignInHosts(const QStringList& hosts);
 bool isSignInHost(const QString& host);
 // The hosts whose pages may show notifications without asking the user, for this profile and
 // the next; every other site is refused them.
-void setNotificationHosts(const QStringList& hosts);
+void setNotificationHosts(const std::vector<std::string>& hosts); // "host" or "host:port"
 bool mayShowNotifications(const QUrl& origin);
 const QStringList& notificationHosts();
 // Where the profile's notifications go; lives as long as the profile, null without one.
