@@ -28,7 +28,7 @@ void PrintPrompt::print() {
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), &m_view);
     const QString site = siteName(m_view.url());
     if (!site.isEmpty())
-        dialog->setWindowTitle(QStringLiteral("打印 - %1").arg(site));
+        dialog->setWindowTitle(QStringLiteral("%1 - 打印").arg(site));
     dialog->setWindowModality(Qt::WindowModal);
     m_open = true;
     const int result = dialog->exec();
