@@ -14,6 +14,11 @@ const std::string mailHost = MailHost;
 const std::string realmText = "Pelorin <b>Mail</b> & <i>co</i>";
 const char refusalPage[] = "<html><body><p id='p'>401 未登录</p></body></html>";
 const char welcomePage[] = "<html><body><p id='p'>欢迎</p></body></html>";
+// A 4 × 4 picture, what the protected address gives for "?picture".
+const QByteArray picture =
+    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAQAAAAEAQMAAACTPww9AAAAA1BMVEXgICCgcukQAAAAC0l"
+                           "EQVQI12NggAAAAAgAAS8g3TEAAA"
+                           "AASUVORK5CYII=");
 // "Basic " and the base64 of "张三:秘密 1" in UTF-8, as Chromium encodes a Basic login.
 const std::string expectedAuthorization =
     "Basic " + QByteArray("张三:秘密 1").toBase64().toStdString();
@@ -56,7 +61,11 @@ protected:
         realm = realmText + " " + std::to_string(run);
         fakeServer().setResponder(mailHost, path, [realm = realm](const RecordedRequest& request) {
             if (request.header("authorization") == expectedAuthorization)
-                return FakeResponse{200, {}, welcomePage};
+                return FakeResponse{200,
+                                    {},
+                                    request.target.find("?picture") != std::string::npos
+                                        ? picture.toStdString()
+                                        : welcomePage};
             return FakeResponse{
                 401, {{"WWW-Authenticate", "Basic realm=\"" + realm + "\""}}, refusalPage};
         });
@@ -139,5 +148,70 @@ TEST_F(HttpLogin, AProxysLoginNamesTheProxyAndFillsTheEnginesAuthenticator) {
         EXPECT_EQ(authenticator.isNull(), !answered);
         EXPECT_EQ(authenticator.user(), answered ? QStringLiteral("李四") : QString());
         EXPECT_EQ(authenticator.password(), answered ? QStringLiteral("pw") : QString());
+    }
+}
+
+// A page with thirty pictures behind one login, as an attacking page would put them: one
+// question, whose answer every picture takes, asked again only when the server refuses it;
+// once cancelled, no more until the page loads again.
+TEST_F(HttpLogin, ThirtyPicturesBehindOneLoginAskOnceAndAllTakeTheAnswer) {
+    const std::string gallery = "<!doctype html><p id='p'>图库</p><script>"
+                                "function add(from, to) {"
+                                "  for (let i = from; i < to; ++i) {"
+                                "    const img = new Image();"
+                                "    img.src = '" +
+                                path +
+                                "?picture' + i;"
+                                "    document.body.appendChild(img);"
+                                "  }"
+                                "}"
+                                "add(0, 30);</script>";
+    fakeServer().setPage(mailHost, "/gallery", gallery);
+    auto settled = [&](int count) {
+        return processEventsUntil([&] {
+            return runScript(*form->EmbeddedWB1,
+                             "[...document.images].filter(i => i.complete).length")
+                       .toInt() == count;
+        });
+    };
+    auto loaded = [&] {
+        return runScript(*form->EmbeddedWB1,
+                         "[...document.images].filter(i => i.naturalWidth == 4).length")
+            .toInt();
+    };
+    struct Case {
+        const char* name;
+        std::vector<QString> passwords; // one per question; none left: a cancel
+        int loaded;
+    };
+    // A cancel first: after a login the engine would send it unasked.
+    const Case cases[] = {
+        {"cancelled", {}, 0},
+        {"a wrong password, then the right one",
+         {QStringLiteral("错"), QStringLiteral("秘密 1")},
+         30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t asked = 0;
+        DialogAnswerer answerer(
+            [&](QWidget* dialog) {
+                const bool logIn = asked < c.passwords.size();
+                answerDialog(dialog, QStringLiteral("张三"), logIn ? c.passwords[asked] : QString(),
+                             logIn);
+                ++asked;
+            },
+            DialogAnswerer::Every);
+        form->EmbeddedWB1->view().load(
+            QUrl(QString::fromStdString("http://" + mailHost + "/gallery")));
+        ASSERT_TRUE(answerer.waitForDialog());
+        ASSERT_TRUE(settled(30));
+        EXPECT_EQ(loaded(), c.loaded);
+        EXPECT_EQ(answerer.answered(), std::max<int>(1, static_cast<int>(c.passwords.size())));
+        if (c.passwords.empty()) {
+            runScript(*form->EmbeddedWB1, "add(30, 35)");
+            ASSERT_TRUE(settled(35));
+            EXPECT_EQ(answerer.answered(), 1) << "not asked again before the page loads again";
+        }
     }
 }

@@ -5,7 +5,9 @@
 #include "tray/t_cool_tray_icon.h"
 #include "tray/tray_badge.h"
 
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWebEngineView>
 
 namespace {
@@ -180,4 +182,40 @@ TEST_F(TrayUnreadCount, AHiddenPageKeepsRunningAndItsCountKeepsComing) {
     }
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(form->window().isVisible());
+}
+
+// A title that counts a thousand times a second: the icon is drawn a few times a second, not for
+// every count, and ends on the last one. Messages drive the page, as the timers of a page in a
+// hidden window slow down to one a second.
+TEST_F(TrayUnreadCount, ATitleCountingAThousandTimesASecondRedrawsTheIconAFewTimesEndingOnTheLast) {
+    ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, MailHost, "/counting",
+                             "<!doctype html><meta charset='utf-8'><title>Gmail</title><script>"
+                             "let n = 0, last = 0;"
+                             "const channel = new MessageChannel();"
+                             "channel.port1.onmessage = function() {"
+                             "  if (performance.now() - last >= 1) {"
+                             "    last = performance.now();"
+                             "    document.title = '收件箱 (' + (++n) + ') - Gmail';"
+                             "  }"
+                             "  if (n < 2000) channel.port2.postMessage(0);"
+                             "};"
+                             "channel.port2.postMessage(0);</script>"));
+    int redraws = 0;
+    qint64 icon = form->CoolTrayIcon1->trayIcon().icon().cacheKey();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const qint64 now = form->CoolTrayIcon1->trayIcon().icon().cacheKey();
+        redraws += now != icon;
+        icon = now;
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    watch.start(0);
+    ASSERT_TRUE(waitForCount(2000)) << form->CoolTrayIcon1->unreadCount();
+    watch.stop();
+    const qint64 time = elapsed.elapsed();
+    EXPECT_LE(redraws, time / 100 + 2) << "in " << time << " ms";
+    EXPECT_NE(shown16(), plain);
+    processEventsFor(TCoolTrayIcon::BadgeInterval * 2);
+    EXPECT_EQ(form->CoolTrayIcon1->unreadCount(), 2000) << "the last count stays";
 }

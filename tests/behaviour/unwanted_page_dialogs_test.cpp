@@ -10,14 +10,18 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
+#include <set>
 
 namespace {
 const std::string mailHost = MailHost;
@@ -228,8 +232,14 @@ TEST_F(UnwantedPageDialogs, TheBlockBoxComesWithASecondDialogInARowOnly) {
 }
 
 TEST_F(UnwantedPageDialogs, ABlockedPageGetsCancelAnswersAtOnceUntilItNavigates) {
+    int printDialogs = 0;
     DialogAnswerer answerer(
-        [](QWidget* dialog) {
+        [&](QWidget* dialog) {
+            if (qobject_cast<QPrintDialog*>(dialog)) {
+                ++printDialogs;
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                return;
+            }
             if (auto* box = dialog->findChild<QCheckBox*>())
                 box->setChecked(true);
             accept(dialog);
@@ -241,6 +251,11 @@ TEST_F(UnwantedPageDialogs, ABlockedPageGetsCancelAnswersAtOnceUntilItNavigates)
     EXPECT_EQ(run("alert('三'); [confirm('四'), prompt('五', '默认') === null].join()").toString(),
               QStringLiteral("false,true"));
     EXPECT_EQ(answerer.answered(), 2) << "no dialog came up";
+    run(later("print(); fetch('/__report?printed')"));
+    ASSERT_TRUE(processEventsUntil(
+        [] { return fakeServer().countRequests(mailHost, "/__report?printed") == 1; }));
+    processEventsFor(std::chrono::milliseconds(1000));
+    EXPECT_EQ(printDialogs, 0) << "nor a print dialog";
 
     form->EmbeddedWB2->Tag = 1;
     ASSERT_TRUE(loadTestPage(*form->EmbeddedWB2, portalHost, "/calendar-ask",
@@ -251,6 +266,8 @@ TEST_F(UnwantedPageDialogs, ABlockedPageGetsCancelAnswersAtOnceUntilItNavigates)
     ASSERT_TRUE(loadAskingPage());
     EXPECT_TRUE(run("confirm('六')").toBool());
     EXPECT_EQ(answerer.answered(), 4) << "dialogs come again after a navigation";
+    run(later("print()"));
+    EXPECT_TRUE(processEventsUntil([&] { return printDialogs == 1; }));
 }
 
 TEST_F(UnwantedPageDialogs, ALongTextScrollsInADialogThatFitsTheScreen) {
@@ -314,4 +331,54 @@ TEST_F(UnwantedPageDialogs, APromptGivesBackItsWholeAnswer) {
         EXPECT_TRUE(answer == longAnswer());
         ASSERT_TRUE(loadAskingPage());
     }
+}
+
+// window.print() in a loop of the page's own, with no click; each call reports its return, so
+// the test knows when the page has made them all. The dialogs are watched from a timer, as each
+// runs its own event loop inside the one before.
+TEST_F(UnwantedPageDialogs, PrintInALoopOpensOnePrintDialogAtATimeNamingTheSite) {
+    auto printsReturned = [] {
+        int returned = 0;
+        for (const RecordedRequest& request : fakeServer().requests())
+            returned += request.target.starts_with("/__report?printed");
+        return returned;
+    };
+    std::set<QPrintDialog*> seen;
+    int openAtOnce = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString title;
+    bool done = false;
+    QElapsedTimer since;
+    since.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        std::vector<QPrintDialog*> open;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            open.push_back(dialog);
+            if (seen.empty()) {
+                modality = dialog->windowModality();
+                title = dialog->windowTitle();
+            }
+            seen.insert(dialog);
+        }
+        openAtOnce = std::max(openAtOnce, static_cast<int>(open.size()));
+        if (done || seen.empty() || (printsReturned() < 20 && since.elapsed() < 20000))
+            return;
+        done = true;
+        for (QPrintDialog* dialog : open)
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    watch.start(50);
+    run(later("for (let i = 0; i < 20; ++i) setTimeout(function() { print(); "
+              "fetch('/__report?printed=' + i); }, 0)"));
+    ASSERT_TRUE(processEventsUntil([&] { return done && !QApplication::activeModalWidget(); },
+                                   std::chrono::seconds(60)));
+    EXPECT_EQ(printsReturned(), 20) << "the calls made while one was open came back at once";
+    EXPECT_EQ(seen.size(), 1u) << "the calls made while one was open were ignored";
+    EXPECT_EQ(openAtOnce, 1);
+    EXPECT_EQ(modality, Qt::WindowModal) << "the tray menu stays usable";
+    EXPECT_TRUE(title.contains(QString::fromStdString(mailHost))) << title.toStdString();
 }

@@ -13,6 +13,7 @@
 
 namespace {
 const std::string portalHost = PortalHost;
+const std::string mailHost = MailHost;
 constexpr int CalendarTab = 1;
 
 // A 4 × 4 red picture.
@@ -76,6 +77,7 @@ protected:
             "QTWEBENGINE_CHROMIUM_FLAGS",
             QString::fromStdString(
                 "--host-resolver-rules=\"MAP " + portalHost +
+                ":443 127.0.0.1:" + std::to_string(tls.port()) + ",MAP " + mailHost +
                 ":443 127.0.0.1:" + std::to_string(tls.port()) + "," + server.hostResolverRules() +
                 "\" --disable-gpu --ignore-certificate-errors-spki-list=" + tls.publicKeyHash()));
         ASSERT_TRUE(pelorin->start());
@@ -232,15 +234,79 @@ TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsT
     dunst.waitForFinished(5000);
 }
 
-TEST_F(DesktopNotifications, APageThatFloodsTheDesktopKeepsOnlyTheNewestOnIt) {
-    tls.setPage("/calendar/secure", colouredHtml(colouredPages[CalendarTab].colour, R"(
+// The mail page, on its encrypted address, floods the desktop once its server says so: sixty in
+// a loop, and a new one whenever one of them closes. The calendar's reminder came before.
+TEST_F(DesktopNotifications, AFloodingPageIsHeardUpToItsAllowanceAndTakesOffOnlyItsOwnOldest) {
+    server.setPage(mailHost, "/mail",
+                   colouredHtml(colouredPages[0].colour,
+                                "location.replace('https://" + mailHost + "/mail/secure');"));
+    tls.setPage("/mail/secure", colouredHtml(colouredPages[0].colour, R"(
 let flooded = false;
+function flood(i) {
+  new Notification('第 ' + i + ' 条', {tag: 'flood' + i}).onclose = function() { flood(i + 100); };
+}
 setInterval(function() {
   if (!flooded)
-    fetch('/go').then(r => r.text()).then(t => {
+    fetch('/flood').then(r => r.text()).then(t => {
       if (t.trim() !== 'yes') return;
       flooded = true;
-      for (let i = 1; i <= 60; ++i) new Notification('第 ' + i + ' 条', {tag: 'flood' + i});
+      for (let i = 1; i <= 60; ++i) flood(i);
+    });
+}, 300);)"));
+    tls.setPage("/flood", "not yet");
+    FakeNotificationServer notifications(supportProgram("fake-notification-server"), bus);
+    ASSERT_TRUE(notifications.isReady());
+    start();
+    openCalendarAndHide();
+    tls.setPage("/go", "yes");
+    const auto reminder = notifications.nextCall("Notify", std::chrono::seconds(30));
+    ASSERT_TRUE(reminder);
+    ASSERT_EQ(reminder->value("summary").toString(), "会议提醒");
+    // The reminder's update and the passing one, and the passing one taken back.
+    for (const char* method : {"Notify", "Notify", "CloseNotification"})
+        ASSERT_TRUE(notifications.nextCall(method, std::chrono::seconds(10))) << method;
+    tls.setPage("/flood", "yes");
+
+    // Until the desktop hears no more; a page that goes on for ever is cut short.
+    std::vector<qint64> ids;
+    while (ids.size() < 200) {
+        const auto call = notifications.nextCall("Notify", ids.empty() ? std::chrono::seconds(30)
+                                                                       : std::chrono::seconds(4));
+        if (!call)
+            break;
+        if (ids.size() < 30) {
+            EXPECT_EQ(call->value("summary").toString(),
+                      QStringLiteral("第 %1 条").arg(ids.size() + 1));
+        }
+        ids.push_back(call->value("id").toInteger());
+    }
+    EXPECT_GE(ids.size(), 30u);
+    // One more per two seconds of the flood; the loop makes it last well under that.
+    EXPECT_LE(ids.size(), 32u) << "the page was heard past its allowance";
+    // Twenty of the page's stay; its oldest are taken off the desktop, oldest first, and the
+    // calendar's reminder stays.
+    std::vector<qint64> closed;
+    while (const auto call = notifications.nextCall("CloseNotification", std::chrono::seconds(3)))
+        closed.push_back(call->value("id").toInteger());
+    ASSERT_EQ(closed.size(), ids.size() - std::min<size_t>(ids.size(), 20));
+    for (size_t i = 0; i < closed.size(); ++i)
+        EXPECT_EQ(closed[i], ids[i]) << i;
+    EXPECT_TRUE(pelorin->isRunning());
+
+    ASSERT_TRUE(notifications.click(reminder->value("id").toInteger()));
+    EXPECT_TRUE(backOnTheCalendar()) << "the calendar's reminder still answers its click";
+}
+
+// A page's megabytes of title and text reach the desktop cut to what a person reads.
+TEST_F(DesktopNotifications, AHugeTitleAndTextAreCutToASaneLength) {
+    tls.setPage("/calendar/secure", colouredHtml(colouredPages[CalendarTab].colour, R"(
+let sent = false;
+setInterval(function() {
+  if (!sent)
+    fetch('/go').then(r => r.text()).then(t => {
+      if (t.trim() !== 'yes') return;
+      sent = true;
+      new Notification('题'.repeat(2000000), {body: '文'.repeat(5000000)});
     });
 }, 300);)"));
     FakeNotificationServer notifications(supportProgram("fake-notification-server"), bus);
@@ -248,25 +314,15 @@ setInterval(function() {
     start();
     openCalendarAndHide();
     tls.setPage("/go", "yes");
-
-    std::vector<qint64> ids;
-    for (int i = 1; i <= 60; ++i) {
-        const auto call = notifications.nextCall("Notify", std::chrono::seconds(30));
-        ASSERT_TRUE(call) << "notification " << i;
-        EXPECT_EQ(call->value("summary").toString(), QStringLiteral("第 %1 条").arg(i));
-        ids.push_back(call->value("id").toInteger());
-    }
-    // Twenty stay; the forty oldest are taken off the desktop, oldest first.
-    for (int i = 0; i < 40; ++i) {
-        const auto closed = notifications.nextCall("CloseNotification", std::chrono::seconds(10));
-        ASSERT_TRUE(closed) << "close " << i;
-        EXPECT_EQ(closed->value("id").toInteger(), ids[i]);
-    }
-    EXPECT_FALSE(notifications.nextCall("CloseNotification", std::chrono::seconds(2)));
+    const auto call = notifications.nextCall("Notify", std::chrono::seconds(60));
+    ASSERT_TRUE(call) << pelorin->stderrText().toStdString();
+    const QString summary = call->value("summary").toString();
+    const QString body = call->value("body").toString();
+    EXPECT_TRUE(summary.size() <= 300 && summary.size() >= 100) << summary.size();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("题题题")) && summary.endsWith(u'…'));
+    EXPECT_TRUE(body.size() <= 3000 && body.size() >= 1000) << body.size();
+    EXPECT_TRUE(body.startsWith(QStringLiteral("文文文")) && body.endsWith(u'…'));
     EXPECT_TRUE(pelorin->isRunning());
-
-    ASSERT_TRUE(notifications.click(ids.back()));
-    EXPECT_TRUE(backOnTheCalendar()) << "the newest still answers its click";
 }
 
 TEST_F(DesktopNotifications, ExitTakesThePagesNotificationsOffTheDesktopAndEndsWithZero) {

@@ -103,3 +103,46 @@ TEST_F(HiddenReminder, ComesWithTheWindowOnTheCalendarAndTheDialogInFront) {
     EXPECT_EQ(pageCornerColour(), colouredPages[CalendarTab].colour);
     EXPECT_TRUE(x11.isViewable(window));
 }
+
+// A page that calls print() twenty times with no click: one print dialog, titled with the
+// site, over the window alone, and the tray menu's 退出 still ends the program.
+class PrintLoop : public TraySession {
+protected:
+    void prepareStart() override {
+        server.setPage(MailHost, "/mail", R"(<!doctype html><title>mail</title><p>mail</p><script>
+for (let i = 1; i <= 20; ++i)
+  setTimeout(function() { print(); fetch('/__report?printed=' + i); }, 0);
+</script>)");
+    }
+
+    // The program's windows on screen but the main one and the tray icon (titled "Pelorin"):
+    // print dialogs here.
+    std::vector<xcb_window_t> printDialogs() {
+        std::vector<xcb_window_t> shown;
+        for (const xcb_window_t candidate : x11.findWindowsByClass("Pelorin")) {
+            const std::string title = x11.title(candidate);
+            if (candidate != window && !title.empty() && title != "Pelorin" &&
+                x11.isViewable(candidate))
+                shown.push_back(candidate);
+        }
+        return shown;
+    }
+};
+
+TEST_F(PrintLoop, OnePrintDialogNamesTheSiteAndTheTrayMenuStillEndsTheProgram) {
+    ASSERT_TRUE(server.waitForRequest(MailHost, "/__report?printed=20", std::chrono::seconds(30)));
+    ASSERT_TRUE(x11.waitUntil([&] { return !printDialogs().empty(); }, std::chrono::seconds(30)));
+    // Time for the other nineteen to come up, were they to.
+    x11.waitUntil([&] { return printDialogs().size() > 1; }, std::chrono::seconds(2));
+    const std::vector<xcb_window_t> shown = printDialogs();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(x11.title(shown.front()), MailHost + std::string(" - 打印"));
+    // For a person to look at: the title's Chinese and the site.
+    x11.screenshot((screenshotDirectory() + "/print-dialog.png").toStdString());
+
+    ASSERT_TRUE(tray.chooseFromMenu(Exit, shotPath("print-menu.png")));
+    x11.waitUntil([&] { return !stillRunning(); }, std::chrono::seconds(30));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(1));
+    ASSERT_TRUE(exitCode.has_value()) << "it ended";
+    EXPECT_EQ(*exitCode, 0);
+}

@@ -17,9 +17,13 @@
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
-TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner) : TComponent(AOwner), m_icon(new QSystemTrayIcon) {
+TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
+    : TComponent(AOwner), m_icon(new QSystemTrayIcon), m_badgeTimer(new QTimer(m_icon.get())) {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+    m_badgeTimer->setSingleShot(true);
+    m_badgeTimer->setInterval(BadgeInterval);
+    QObject::connect(m_badgeTimer, &QTimer::timeout, m_icon.get(), [this] { drawUnreadCount(); });
 }
 
 void TCoolTrayIcon::setProperty(const std::string& name, const PropertyValue& value) {
@@ -48,11 +52,18 @@ void TCoolTrayIcon::setIconPicture(const std::string& resource) {
     m_icon->setIcon(trayIconWithCount(m_plainIcon, m_unreadCount));
 }
 
+// A page whose title counts a thousand times a second would keep a core busy drawing the icon:
+// the count is drawn at most once per BadgeInterval, the latest one.
 void TCoolTrayIcon::setUnreadCount(int count) {
-    count = std::max(count, 0);
-    if (count == m_unreadCount)
+    m_wantedCount = std::max(count, 0);
+    if (m_wantedCount != m_unreadCount && !m_badgeTimer->isActive())
+        m_badgeTimer->start();
+}
+
+void TCoolTrayIcon::drawUnreadCount() {
+    if (m_wantedCount == m_unreadCount)
         return;
-    m_unreadCount = count;
+    m_unreadCount = m_wantedCount;
     m_icon->setIcon(trayIconWithCount(m_plainIcon, m_unreadCount));
 }
 

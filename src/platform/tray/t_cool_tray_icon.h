@@ -4,8 +4,10 @@
 #include "components/t_component.h"
 
 #include <QSystemTrayIcon>
+#include <chrono>
 
 class FormWindow;
+class QTimer;
 class TPopupMenu;
 
 // The program's icon in the system tray, with its menu, and the operations that hide the
@@ -30,9 +32,12 @@ public:
 
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
 
-    // Draws the count of unread things on the icon; 0 gives the plain icon back.
+    // Draws the count of unread things on the icon, within BadgeInterval; 0 gives the plain
+    // icon back.
     void setUnreadCount(int count);
+    // The count the icon shows.
     int unreadCount() const { return m_unreadCount; }
+    static constexpr std::chrono::milliseconds BadgeInterval{150};
 
     TNotifyEvent OnDblClick;
 
@@ -42,6 +47,7 @@ protected:
 
 private:
     void setIconPicture(const std::string& resource);
+    void drawUnreadCount();
     void activated(QSystemTrayIcon::ActivationReason reason);
     bool isXEmbedIcon() const;
     void trayHostChanged();
@@ -56,7 +62,9 @@ private:
     bool m_trayLost = false;     // the tray went away and no new one has come yet
     bool m_hiddenToTray = false; // the main window is hidden in the tray
     QIcon m_plainIcon;
-    int m_unreadCount = 0;
+    int m_unreadCount = 0; // drawn
+    int m_wantedCount = 0; // to be drawn
+    QTimer* m_badgeTimer;
     std::string m_popupMenuName;
     TPopupMenu* m_popupMenu = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "web/page_policies.h"
 #include "web/page_zoom.h"
 #include "web/print_prompt.h"
+#include "web/web_page.h"
 
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -13,6 +14,8 @@ BrowserFrame::BrowserFrame(QWebEngineView* view, QWebEnginePage& page,
                            std::function<void(const QUrl&)> openSource, QWidget* parent)
     : QWidget(parent), m_view(*view), m_findBar(new FindBar(*view, this)),
       m_zoom(new PageZoom(*view)) {
+    auto* webPage = qobject_cast<WebPage*>(&page);
+    m_print = new PrintPrompt(*view, webPage ? &webPage->dialogs() : nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -61,7 +64,7 @@ void BrowserFrame::run(BrowserCommand command) {
         m_zoom->reset();
         break;
     case BrowserCommand::Print:
-        printWithDialog(m_view);
+        m_print->print();
         break;
     }
 }

@@ -8,12 +8,13 @@
 
 class FindBar;
 class PageZoom;
+class PrintPrompt;
 class QWebEngineView;
 class QWebEnginePage;
 
 // A browser view with what every page of the program has around it, a tab's and a popup's
-// alike: the page policies, the browser keys, a find bar of its own, the zoom and the page's
-// context menu.
+// alike: the page policies, the browser keys, a find bar of its own, the zoom, the page's
+// context menu and its print dialog.
 class BrowserFrame : public QWidget {
     Q_OBJECT
 public:
@@ -31,4 +32,5 @@ private:
     QWebEngineView& m_view;
     FindBar* m_findBar;
     PageZoom* m_zoom;
+    PrintPrompt* m_print;
 };

@@ -2,6 +2,7 @@
 
 #include "components/t_application.h"
 #include "web/notification_image.h"
+#include "web/shortened_text.h"
 
 #include <QCoreApplication>
 #include <QDBusMetaType>
@@ -48,7 +49,9 @@ DesktopNotifications::~DesktopNotifications() {
 }
 
 void DesktopNotifications::present(std::unique_ptr<QWebEngineNotification> notification) {
-    if (!notification)
+    // One past its site's allowance goes unseen, and its page hears nothing of it: a page that
+    // sends a new one whenever one closes stops there.
+    if (!notification || !m_allowance.take(notification->origin().toString()))
         return;
     static quint64 serials = 0;
     Shown shown{std::move(notification), ++serials};
@@ -61,13 +64,17 @@ void DesktopNotifications::present(std::unique_ptr<QWebEngineNotification> notif
     const quint64 serial = shown.serial;
     connect(shown.notification.get(), &QWebEngineNotification::closed, this,
             [this, serial] { pageClosed(serial); });
+    const QUrl origin = shown.notification->origin();
     m_shown.push_back(std::move(shown));
-    while (m_shown.size() > Limit) {
-        closeOnDesktop(m_shown.front().id);
-        QWebEngineNotification* oldest = m_shown.front().notification.get();
-        disconnect(oldest, nullptr, this, nullptr);
-        oldest->close();
-        forget(m_shown.begin());
+    // Each site's own oldest goes: a page's flood leaves the other pages' notifications be.
+    const auto ofSite = [&](const Shown& other) { return other.notification->origin() == origin; };
+    while (std::count_if(m_shown.begin(), m_shown.end(), ofSite) > Limit) {
+        const auto oldest = find(ofSite);
+        closeOnDesktop(oldest->id);
+        QWebEngineNotification* page = oldest->notification.get();
+        disconnect(page, nullptr, this, nullptr);
+        page->close();
+        forget(oldest);
     }
     if (!m_bus.isConnected())
         showInTrayInstead(m_shown.back());
@@ -108,9 +115,10 @@ void DesktopNotifications::deliver(Shown& shown) {
     if (!QGuiApplication::desktopFileName().isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     QDBusMessage call = notificationCall(QStringLiteral("Notify"));
+    const QString body = shortenedText(notification.message(), BodyLimit);
     call << QCoreApplication::applicationName() << shown.replaces << QString()
-         << notification.title()
-         << (m_bodyMarkup ? notification.message().toHtmlEscaped() : notification.message())
+         << shortenedText(notification.title(), TitleLimit)
+         << (m_bodyMarkup ? body.toHtmlEscaped() : body)
          << QStringList{defaultAction, QStringLiteral("打开")} << hints << -1;
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     const quint64 serial = shown.serial;
@@ -140,7 +148,8 @@ void DesktopNotifications::showInTrayInstead(Shown& shown) {
     shown.inTray = true;
     const QWebEngineNotification& notification = *shown.notification;
     if (showInTray)
-        showInTray(notification.title(), notification.message(),
+        showInTray(shortenedText(notification.title(), TitleLimit),
+                   shortenedText(notification.message(), BodyLimit),
                    QIcon(QPixmap::fromImage(notification.icon())));
     shown.notification->show();
 }

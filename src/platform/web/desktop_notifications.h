@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/notification_allowance.h"
+
 #include <QDBusConnection>
 #include <QIcon>
 #include <QObject>
@@ -16,11 +18,17 @@ class QWebEngineNotification;
 // on the session bus): one with the tag of an earlier one of its site takes that one's place, a
 // page that closes its notification closes it on the desktop, and a click on it runs onClicked
 // and then the page's click handler. With no service on the bus, the tray shows it instead.
+// Each site has an allowance, a limit of its own on the desktop and its texts cut to a length
+// a person reads.
 class DesktopNotifications : public QObject {
     Q_OBJECT
 public:
-    // More than this many at once and the oldest goes: a page cannot pile them up.
+    // More than this many of one site at once and its oldest goes: a page cannot pile them up.
     static constexpr int Limit = 20;
+    // Past these a title or a text is cut: no desktop shows more, and a page's megabytes would
+    // hold up the service.
+    static constexpr qsizetype TitleLimit = 300;
+    static constexpr qsizetype BodyLimit = 3000;
 
     explicit DesktopNotifications(QDBusConnection bus, QObject* parent = nullptr);
     ~DesktopNotifications() override;
@@ -52,6 +60,7 @@ private:
     void askCapabilities();
 
     QDBusConnection m_bus;
+    NotificationAllowance m_allowance;
     std::list<Shown> m_shown; // oldest first
     enum class Capabilities { Unknown, Asking, Known } m_capabilities = Capabilities::Unknown;
     bool m_bodyMarkup = false;

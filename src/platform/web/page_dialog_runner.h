@@ -32,6 +32,9 @@ public:
     PageDialogAnswer ask(PageDialogRequest::Kind kind, const QUrl& origin, const QString& message,
                          const QString& defaultValue = {});
 
+    // The user has stopped the page's dialogs.
+    bool blocked() const { return m_blocked; }
+
 private:
     bool inARow() const;
 

@@ -4,6 +4,6 @@ class QWebEngineView;
 class QWebEnginePage;
 
 // What every browser view of the program does for its page, a tab's and a popup's alike:
-// printing through the desktop's dialog, permission requests answered at once, and a page
-// whose renderer died brought back when next shown.
+// permission requests answered at once, and a page whose renderer died brought back when next
+// shown.
 void applyPagePolicies(QWebEngineView& view, QWebEnginePage& page);

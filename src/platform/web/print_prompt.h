@@ -1,9 +1,27 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+class PageDialogRunner;
 class QWebEngineView;
 
-// Opens the print dialog and prints the page to the printer chosen there.
-void printWithDialog(QWebEngineView& view);
+// The print dialog of one browser view, modal to its window alone so that the tray menu and
+// its way out stay usable, titled with the site whose page it prints. One at a time: a print
+// asked for while one is open is ignored, as is the page's window.print() once the user has
+// stopped the page's dialogs.
+class PrintPrompt : public QObject {
+public:
+    // dialogs: the page's own, whose stop the page's print() honours; may be null.
+    PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs);
 
-// window.print() does the same.
-void offerPrintDialog(QWebEngineView& view);
+    // The user's own print command.
+    void print();
+
+private:
+    void printForPage();
+
+    QWebEngineView& m_view;
+    QPointer<PageDialogRunner> m_dialogs;
+    bool m_open = false;
+};
