@@ -90,15 +90,34 @@ long long processOwnMemoryKib(pid_t pid) {
     return rollupKib(pid, ownFields);
 }
 
-std::vector<pid_t> renderers(pid_t root) {
+namespace {
+pid_t parentIn(const std::map<pid_t, pid_t>& parents, pid_t pid) {
+    const auto known = parents.find(pid);
+    return known == parents.end() ? 0 : known->second;
+}
+
+bool isZygote(pid_t pid) {
+    return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
+}
+} // namespace
+
+// Renderers keep the zygote's command line; a zygote is one whose parent is none.
+std::vector<pid_t> zygotes(pid_t root) {
     const std::map<pid_t, pid_t> parents = parentsOfAll();
-    auto isZygote = [](pid_t pid) {
-        return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
-    };
     std::vector<pid_t> found;
     for (const pid_t pid : treeOf(root, parents)) {
-        const auto known = parents.find(pid);
-        const pid_t parent = known == parents.end() ? 0 : known->second;
+        const pid_t parent = parentIn(parents, pid);
+        if (pid != root && isZygote(pid) && !isZygote(parent))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+std::vector<pid_t> renderers(pid_t root) {
+    const std::map<pid_t, pid_t> parents = parentsOfAll();
+    std::vector<pid_t> found;
+    for (const pid_t pid : treeOf(root, parents)) {
+        const pid_t parent = parentIn(parents, pid);
         if (pid != root && parent != root && isZygote(parent))
             found.push_back(pid);
     }

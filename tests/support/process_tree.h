@@ -23,4 +23,7 @@ long long processOwnMemoryKib(pid_t pid);
 // command line, so they are known by their parent, not by their own arguments.
 std::vector<pid_t> renderers(pid_t root);
 
+// The engine's zygotes, the processes every renderer is forked from.
+std::vector<pid_t> zygotes(pid_t root);
+
 } // namespace process_tree
