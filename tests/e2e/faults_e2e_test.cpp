@@ -1,4 +1,5 @@
 #include "coloured_pages.h"
+#include "cookie_page.h"
 #include "process_tree.h"
 #include "tray_session.h"
 
@@ -19,6 +20,21 @@ function grow() {
   setTimeout(grow, 0);
 }
 setTimeout(grow, 300);)";
+// A point of the page that a box over the middle of the window leaves free.
+std::optional<std::uint32_t> pageCornerColour(X11Driver& x11, xcb_window_t shown) {
+    const auto client = x11.geometry(shown);
+    if (!client)
+        return std::nullopt;
+    return x11.pixel(client->x + 200, client->y + 150);
+}
+
+// The program's message box on screen, captioned with the program's name.
+bool noticeBoxShown(X11Driver& x11) {
+    const auto windows = x11.findWindowsByClass("Pelorin");
+    return std::any_of(windows.begin(), windows.end(), [&](xcb_window_t box) {
+        return x11.title(box) == "Pelorin" && x11.isViewable(box);
+    });
+}
 } // namespace
 
 // Pages and processes that go wrong while the program runs.
@@ -36,19 +52,19 @@ protected:
         extraChromiumFlags = "--js-flags=--max-old-space-size=256";
     }
 
-    std::vector<pid_t> renderers() {
-        return process_tree::renderers(static_cast<pid_t>(pelorin->pid()));
-    }
-
     // SIGKILL to every renderer of the program, as the kernel's OOM killer might.
-    bool killRenderers() {
-        const std::vector<pid_t> victims = renderers();
+    bool killRenderers() { return killAll(&process_tree::renderers); }
+
+    // SIGKILL to each of the processes found, waiting until they are gone.
+    bool killAll(std::vector<pid_t> (*find)(pid_t root)) {
+        const auto root = static_cast<pid_t>(pelorin->pid());
+        const std::vector<pid_t> victims = find(root);
         for (const pid_t pid : victims)
             ::kill(pid, SIGKILL);
         return !victims.empty() &&
                x11.waitUntil(
                    [&] {
-                       const auto now = renderers();
+                       const auto now = find(root);
                        return std::none_of(victims.begin(), victims.end(), [&](pid_t pid) {
                            return std::find(now.begin(), now.end(), pid) != now.end();
                        });
@@ -100,4 +116,86 @@ TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
         EXPECT_TRUE(waitForPageColour(x11, window, colouredPages[CalendarTab].colour));
         ASSERT_TRUE(stillRunning());
     }
+}
+
+// The engine's zygotes killed, as an OOM killer or a user's kill might: the engine can start no
+// renderer any more, and every page not drawn yet would stay blank for good.
+class EngineLoss : public Faults {
+protected:
+    void prepareStart() override {
+        Faults::prepareStart();
+        server.setPage(MailHost, inboxPath, colouredHtml(mailColour, cookieScript));
+    }
+};
+
+TEST_F(EngineLoss, TheProgramSaysSoAndStartsAfreshOnThePageThatWasShownWithItsCookies) {
+    ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
+    ASSERT_TRUE(
+        x11.waitUntil([&] { return reportedCookie(server, "none"); }, std::chrono::seconds(10)));
+    const qint64 pid = pelorin->pid();
+    ASSERT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+    ASSERT_TRUE(killAll(&process_tree::zygotes));
+    ASSERT_TRUE(stillRunning());
+
+    // A page not drawn yet needs a renderer of its own.
+    ASSERT_TRUE(clickTab(x11, window, CalendarTab));
+    ASSERT_TRUE(x11.waitUntil([&] { return server.countRequests(MailHost, mailTarget) == 2; },
+                              std::chrono::seconds(60)))
+        << "the program started afresh\n"
+        << pelorin->stderrText().toStdString();
+    ASSERT_TRUE(stillRunning());
+    EXPECT_EQ(pelorin->pid(), pid) << "whoever started it still has it";
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown) << "the window is shown, as it was";
+    EXPECT_TRUE(x11.waitUntil(
+        [&] { return pageCornerColour(x11, *shown) == colouredPages[CalendarTab].colour; },
+        std::chrono::seconds(30)))
+        << "on the calendar, the page that was shown, drawn";
+    EXPECT_TRUE(x11.waitUntil([&] { return noticeBoxShown(x11); }, std::chrono::seconds(10)))
+        << "the program says what happened";
+    EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
+                              std::chrono::seconds(30)))
+        << "the cookies set before are kept";
+    EXPECT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+    EXPECT_TRUE(x11.screenshot((screenshotDirectory() + "/engine-loss.png").toStdString()));
+    EXPECT_TRUE(pelorin->stderrText().contains("starting afresh"));
+}
+
+// A copy started afresh takes over what the one before it left: the service on show, the
+// window in the tray.
+class StartedAfresh : public E2eSession {
+protected:
+    void SetUp() override {
+        E2eSession::SetUp();
+        serveColouredPages(server);
+    }
+
+    TrayDesktop tray{x11};
+};
+
+TEST_F(StartedAfresh, FromTheTrayItStaysThereSaysWhyAndComesBackOnThePageThatWasActive) {
+    auto pelorin = startPelorin({"--restarted-on-service=2", "--restarted-hidden"});
+    ASSERT_TRUE(tray.waitForIcon());
+    ASSERT_TRUE(server.waitForRequest(PortalHost, "/reader/view/?tab=cy", std::chrono::seconds(30)))
+        << "the reader's page loads, as it was loaded before";
+    EXPECT_TRUE(x11.waitUntil([&] { return noticeBoxShown(x11); }, std::chrono::seconds(10)));
+    const auto hidden = mainWindow();
+    EXPECT_FALSE(hidden && x11.isViewable(*hidden)) << "the window stays in the tray";
+
+    ASSERT_TRUE(tray.doubleClickIcon());
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(x11.waitUntil(
+        [&] { return pageCornerColour(x11, *shown) == colouredPages[ReaderTab].colour; },
+        std::chrono::seconds(30)));
+}
+
+TEST_F(StartedAfresh, OnAServiceThatDoesNotExistItStartsAsAlwaysOnTheMail) {
+    auto pelorin = startPelorin({"--restarted-on-service=99"});
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
+    EXPECT_TRUE(x11.waitUntil([&] { return pageCornerColour(x11, *shown) == mailColour; },
+                              std::chrono::seconds(30)));
+    EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
 }
