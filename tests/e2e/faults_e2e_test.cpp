@@ -28,12 +28,14 @@ std::optional<std::uint32_t> pageCornerColour(X11Driver& x11, xcb_window_t shown
     return x11.pixel(client->x + 200, client->y + 150);
 }
 
-// The program's message box on screen, captioned with the program's name.
-bool noticeBoxShown(X11Driver& x11) {
-    const auto windows = x11.findWindowsByClass("Pelorin");
-    return std::any_of(windows.begin(), windows.end(), [&](xcb_window_t box) {
-        return x11.title(box) == "Pelorin" && x11.isViewable(box);
-    });
+// The program's message boxes on screen, captioned with the program's name.
+std::vector<xcb_window_t> noticeBoxes(X11Driver& x11) {
+    std::vector<xcb_window_t> boxes;
+    for (const xcb_window_t box : x11.findWindowsByClass("Pelorin")) {
+        if (x11.title(box) == "Pelorin" && x11.isViewable(box))
+            boxes.push_back(box);
+    }
+    return boxes;
 }
 } // namespace
 
@@ -126,40 +128,94 @@ protected:
         Faults::prepareStart();
         server.setPage(MailHost, inboxPath, colouredHtml(mailColour, cookieScript));
     }
+
+    void SetUp() override {
+        Faults::SetUp();
+        ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
+        ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
+        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
+                                  std::chrono::seconds(10)));
+        pid = pelorin->pid();
+    }
+
+    void killZygotes() {
+        ASSERT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+        ASSERT_TRUE(killAll(&process_tree::zygotes));
+        ASSERT_TRUE(stillRunning());
+    }
+
+    // The program ran once more from its start, in the same process, the tab shown that was
+    // shown, the user told why, the cookies kept and renderers to be had again.
+    void expectStartedAfreshOn(Tab tab, int starts = 2) {
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return server.countRequests(MailHost, mailTarget) == starts; },
+                          std::chrono::seconds(60)))
+            << "the program started afresh\n"
+            << pelorin->stderrText().toStdString();
+        ASSERT_TRUE(stillRunning());
+        EXPECT_EQ(pelorin->pid(), pid) << "whoever started it still has it";
+        const auto shown = waitForMainWindowShown();
+        ASSERT_TRUE(shown) << "the window is shown, as it was";
+        window = *shown;
+        EXPECT_TRUE(x11.waitUntil(
+            [&] { return pageCornerColour(x11, window) == colouredPages[tab].colour; },
+            std::chrono::seconds(30)))
+            << "on the page that was shown, drawn";
+        EXPECT_TRUE(
+            x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)))
+            << "the program says what happened";
+        EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
+                                  std::chrono::seconds(30)))
+            << "the cookies set before are kept";
+        EXPECT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+        EXPECT_TRUE(pelorin->stderrText().contains("starting afresh"));
+    }
+
+    qint64 pid = 0;
 };
 
-TEST_F(EngineLoss, TheProgramSaysSoAndStartsAfreshOnThePageThatWasShownWithItsCookies) {
-    ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
-    ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
-    ASSERT_TRUE(
-        x11.waitUntil([&] { return reportedCookie(server, "none"); }, std::chrono::seconds(10)));
-    const qint64 pid = pelorin->pid();
-    ASSERT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
-    ASSERT_TRUE(killAll(&process_tree::zygotes));
-    ASSERT_TRUE(stillRunning());
-
+TEST_F(EngineLoss, APageNotDrawnYetMakesTheProgramSaySoAndStartAfreshOnThatPage) {
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
     // A page not drawn yet needs a renderer of its own.
     ASSERT_TRUE(clickTab(x11, window, CalendarTab));
-    ASSERT_TRUE(x11.waitUntil([&] { return server.countRequests(MailHost, mailTarget) == 2; },
-                              std::chrono::seconds(60)))
-        << "the program started afresh\n"
-        << pelorin->stderrText().toStdString();
-    ASSERT_TRUE(stillRunning());
-    EXPECT_EQ(pelorin->pid(), pid) << "whoever started it still has it";
-    const auto shown = waitForMainWindowShown();
-    ASSERT_TRUE(shown) << "the window is shown, as it was";
-    EXPECT_TRUE(x11.waitUntil(
-        [&] { return pageCornerColour(x11, *shown) == colouredPages[CalendarTab].colour; },
-        std::chrono::seconds(30)))
-        << "on the calendar, the page that was shown, drawn";
-    EXPECT_TRUE(x11.waitUntil([&] { return noticeBoxShown(x11); }, std::chrono::seconds(10)))
-        << "the program says what happened";
-    EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
-                              std::chrono::seconds(30)))
-        << "the cookies set before are kept";
-    EXPECT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+    ASSERT_NO_FATAL_FAILURE(expectStartedAfreshOn(CalendarTab));
     EXPECT_TRUE(x11.screenshot((screenshotDirectory() + "/engine-loss.png").toStdString()));
-    EXPECT_TRUE(pelorin->stderrText().contains("starting afresh"));
+}
+
+TEST_F(EngineLoss, TheShownPageLosingItsRendererTooStartsTheProgramAfreshWithNoClick) {
+    // Found first: with their zygote gone they are no longer known as the program's.
+    const std::vector<pid_t> shownPageRenderers = process_tree::renderers(static_cast<pid_t>(pid));
+    ASSERT_FALSE(shownPageRenderers.empty());
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    for (const pid_t renderer : shownPageRenderers)
+        ::kill(renderer, SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(expectStartedAfreshOn(MailTab));
+}
+
+TEST_F(EngineLoss, ASecondLossRightAfterTheRestartEndsTheProgramSayingSo) {
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    ASSERT_TRUE(clickTab(x11, window, CalendarTab));
+    ASSERT_NO_FATAL_FAILURE(expectStartedAfreshOn(CalendarTab));
+    const std::vector<xcb_window_t> told = noticeBoxes(x11);
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    ASSERT_TRUE(clickTab(x11, window, ReaderTab));
+    std::optional<xcb_window_t> ending;
+    ASSERT_TRUE(x11.waitUntil(
+        [&] {
+            for (const xcb_window_t box : noticeBoxes(x11)) {
+                if (std::find(told.begin(), told.end(), box) == told.end())
+                    ending = box;
+            }
+            return ending.has_value();
+        },
+        std::chrono::seconds(30)))
+        << "the program says why it ends, not starting afresh in a loop";
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 2);
+    ASSERT_TRUE(x11.keyToWindow(*ending, "Return"));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_TRUE(pelorin->stderrText().contains("even after a restart"));
 }
 
 // A copy started afresh takes over what the one before it left: the service on show, the
@@ -179,7 +235,7 @@ TEST_F(StartedAfresh, FromTheTrayItStaysThereSaysWhyAndComesBackOnThePageThatWas
     ASSERT_TRUE(tray.waitForIcon());
     ASSERT_TRUE(server.waitForRequest(PortalHost, "/reader/view/?tab=cy", std::chrono::seconds(30)))
         << "the reader's page loads, as it was loaded before";
-    EXPECT_TRUE(x11.waitUntil([&] { return noticeBoxShown(x11); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)));
     const auto hidden = mainWindow();
     EXPECT_FALSE(hidden && x11.isViewable(*hidden)) << "the window stays in the tray";
 

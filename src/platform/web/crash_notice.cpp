@@ -15,8 +15,7 @@ CrashNotice::CrashNotice(QWidget& page, std::function<void()> reload)
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
     heading->setFont(headingFont);
-    auto* reason =
-        new QLabel(QStringLiteral("显示此网页的进程意外结束了，重新加载后又立即结束。"), this);
+    auto* reason = new QLabel(QStringLiteral("显示此网页的进程接连意外结束了。"), this);
     reason->setWordWrap(true);
     auto* button = new QPushButton(QStringLiteral("重新加载"), this);
     button->setDefault(true);

@@ -36,6 +36,7 @@ RendererRecovery::RendererRecovery(QWebEngineView& view)
         if (!ok)
             return;
         m_recovering = false;
+        m_launchFailures = 0;
         RendererLaunches::succeeded();
     });
 }
@@ -47,12 +48,17 @@ bool RendererRecovery::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RendererRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
-    if (!rendererStarted(status))
+    // A renderer that never ran says nothing of the page: it is tried once more before the
+    // engine is given up on, and never in a loop.
+    const bool launchFailed = !rendererStarted(status);
+    if (launchFailed) {
+        ++m_launchFailures;
         RendererLaunches::failed();
+    }
     m_rendererLost = true;
     if (!m_view.isVisible())
         return;
-    if (diedRightAfterRecovery()) {
+    if (launchFailed ? m_launchFailures > 1 : diedRightAfterRecovery()) {
         m_notice->cover();
         return;
     }

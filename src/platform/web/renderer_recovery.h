@@ -27,5 +27,6 @@ private:
     CrashNotice* m_notice;
     bool m_rendererLost = false;
     bool m_recovering = false;
+    int m_launchFailures = 0;
     QElapsedTimer m_sinceRecovery;
 };
