@@ -72,9 +72,13 @@ protected:
         return browser.view().findChild<CrashNotice*>();
     }
 
+    // On show, over the whole page and above what the engine draws the page in.
     static bool noticeShown(TEmbeddedWB& browser) {
         const CrashNotice* shown = notice(browser);
-        return shown && shown->isVisible() && shown->geometry() == browser.view().rect();
+        if (!shown || !shown->isVisible() || shown->geometry() != browser.view().rect())
+            return false;
+        const QWidget* atMiddle = browser.view().childAt(browser.view().rect().center());
+        return atMiddle && (atMiddle == shown || shown->isAncestorOf(atMiddle));
     }
 
     // The mail page's renderer killed, then its reload's own as soon as it runs, as a page

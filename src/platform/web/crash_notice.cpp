@@ -15,7 +15,8 @@ CrashNotice::CrashNotice(QWidget& page, std::function<void()> reload)
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
     heading->setFont(headingFont);
-    auto* reason = new QLabel(QStringLiteral("显示此网页的进程接连意外结束了。"), this);
+    auto* reason = new QLabel(
+        QStringLiteral("显示此网页的进程接连意外结束了，可能是网页出了问题，或内存不足。"), this);
     reason->setWordWrap(true);
     auto* button = new QPushButton(QStringLiteral("重新加载"), this);
     button->setDefault(true);
@@ -40,7 +41,13 @@ void CrashNotice::cover() {
 }
 
 bool CrashNotice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_page && event->type() == QEvent::Resize)
+    if (watched != &m_page)
+        return false;
+    if (event->type() == QEvent::Resize) {
         setGeometry(m_page.rect());
+    } else if (event->type() == QEvent::ChildAdded && isVisible()) {
+        // The view makes a new widget to draw in for each renderer, over everything before it.
+        QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+    }
     return false;
 }
