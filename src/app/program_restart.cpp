@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ void ProgramRestart::startAfresh(const RestartState& state) const {
     // A request to stop that comes from here on waits for the next copy, which ends at once.
     holdBackTerminationSignals();
     waitUntilTheWindowIsGone();
+    // The engine's processes that ended unseen (the killed zygotes) would stay as zombies of
+    // the next copy, which knows nothing of them.
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
     std::vector<std::string> arguments = m_arguments;
     arguments.push_back(std::string(ServiceArgument) + std::to_string(state.service));
     if (state.hidden)

@@ -168,6 +168,10 @@ protected:
                                   std::chrono::seconds(30)))
             << "the cookies set before are kept";
         EXPECT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+        EXPECT_TRUE(
+            x11.waitUntil([&] { return process_tree::zombies(static_cast<pid_t>(pid)).empty(); },
+                          std::chrono::seconds(10)))
+            << "the engine's processes from before are not left for good";
         EXPECT_TRUE(pelorin->stderrText().contains("starting afresh"));
     }
 
