@@ -54,6 +54,10 @@ protected:
         extraChromiumFlags = "--js-flags=--max-old-space-size=256";
     }
 
+    std::vector<pid_t> renderers() {
+        return process_tree::renderers(static_cast<pid_t>(pelorin->pid()));
+    }
+
     // SIGKILL to every renderer of the program, as the kernel's OOM killer might.
     bool killRenderers() { return killAll(&process_tree::renderers); }
 
@@ -96,6 +100,18 @@ TEST_F(Faults, ARendererKilledTenTimesComesBackWhereThePageWasWhenShownAgain) {
     }
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1)
         << "reloaded where it was, not restarted";
+}
+
+TEST_F(Faults, TheShownPageWhoseRendererIsKilledIsDrawnAgainAtOnceWhereItWas) {
+    ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
+    ASSERT_TRUE(killRenderers());
+    // No tab switch, no hide and show: the user only looks.
+    EXPECT_TRUE(x11.waitUntil([&] { return server.countRequests(MailHost, inboxPath) == 2; },
+                              std::chrono::seconds(15)));
+    EXPECT_TRUE(waitForPageColour(x11, window, mailColour));
+    EXPECT_FALSE(renderers().empty());
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "reloaded where it was";
 }
 
 TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
