@@ -1,31 +1,80 @@
 #include "startup.h"
 
+#include "components/form_window.h"
 #include "components/t_application.h"
 #include "display_loss.h"
+#include "engine_loss_notice.h"
 #include "form1.h"
 #include "program_environment.h"
 #include "program_name.h"
+#include "program_restart.h"
 #include "termination_signals.h"
+#include "web/renderer_launches.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+// A copy that started afresh because the engine could no longer start renderers, and meets
+// that again this soon, ends instead of starting afresh in a loop.
+constexpr auto RestartsAtLeastApart = std::chrono::minutes(1);
+
+QWidget* shownWindow() {
+    return Form1->Visible() ? &Form1->window() : nullptr;
+}
+} // namespace
 
 int runApplication(int argc, char** argv) {
+    const ProgramRestart restart(argc, argv);
+    const auto started = std::chrono::steady_clock::now();
     prepareProgramEnvironment();
-    // Qt is given only the program name: no command line is read.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    (void)argc;
-    TApplication application(qtArgc, qtArgv);
-    Application->Initialize();
-    // A request to stop that came while the program started is taken from here on, and ends it
-    // once the message loop runs.
-    const TerminationSignals stopRequests([] { Application->EndSession(); });
-    // A lost display ends the program as a request to stop does, storage written.
-    const DisplayLoss displayLoss([&application] {
-        application.EndSession();
-        application.ShutDown();
-    });
-    Application->Title = ProgramName;
-    Application->CreateForm(Form1);
-    // The end of the session and a request to stop end the program as its "退出" does.
-    Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
-    return Application->Run();
+    std::optional<RestartState> startAfreshWith;
+    bool engineLost = false;
+    int exitCode = 0;
+    {
+        // Qt is given only the program name: no command line is read.
+        int qtArgc = 1;
+        char* qtArgv[] = {argv[0], nullptr};
+        TApplication application(qtArgc, qtArgv);
+        Application->Initialize();
+        // A request to stop that came while the program started is taken from here on, and
+        // ends it once the message loop runs.
+        const TerminationSignals stopRequests([] { Application->EndSession(); });
+        // A lost display ends the program as a request to stop does, storage written.
+        const DisplayLoss displayLoss([&application] {
+            application.EndSession();
+            application.ShutDown();
+        });
+        Application->Title = ProgramName;
+        Application->CreateForm(Form1);
+        // The end of the session and a request to stop end the program as its "退出" does.
+        Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
+        if (const std::optional<RestartState>& resumed = restart.resumed()) {
+            Application->ShowMainForm = !resumed->hidden;
+            Form1->ResumeService(resumed->service, !resumed->hidden);
+            EngineLossNotice::tellOfRestart(shownWindow());
+        }
+        // Every page not yet drawn would stay blank for good: the program starts afresh, the
+        // profile's storage written as at its own exit.
+        RendererLaunches::setOnUnavailable([&] {
+            if (restart.resumed() &&
+                std::chrono::steady_clock::now() - started < RestartsAtLeastApart) {
+                std::fputs("pelorin: the web engine cannot start renderers, even after a "
+                           "restart; ending\n",
+                           stderr);
+                engineLost = true;
+                EngineLossNotice::tellOfEnd(shownWindow());
+            } else {
+                std::fputs("pelorin: the web engine cannot start renderers; starting afresh\n",
+                           stderr);
+                startAfreshWith = RestartState{Form1->ActiveService(), !Form1->Visible()};
+            }
+            Application->Terminate();
+        });
+        exitCode = Application->Run();
+        RendererLaunches::setOnUnavailable(nullptr);
+    }
+    if (startAfreshWith)
+        restart.startAfresh(*startAfreshWith);
+    return engineLost ? 1 : exitCode;
 }

@@ -26,6 +26,7 @@
 #include <QWebEngineView>
 #include <array>
 #include <functional>
+#include <utility>
 #include <variant>
 
 TForm1* Form1 = nullptr;
@@ -239,6 +240,28 @@ void TForm1::CreateParams(TCreateParams& Params) {
 void TForm1::ShowService(std::size_t row) {
     const ServiceEntry& entry = ServiceTable()[row];
     ::ShowService(entry, serviceView(entry), *NxPageControl1, *CoolTrayIcon1);
+}
+
+std::size_t TForm1::ActiveService() const {
+    for (std::size_t row = 0; row < ServiceCount; ++row) {
+        if (&serviceView(ServiceTable()[row]).page == NxPageControl1->ActivePage())
+            return row;
+    }
+    return 0;
+}
+
+void TForm1::ResumeService(std::size_t row, bool shown) {
+    if (row >= ServiceCount)
+        return;
+    if (shown)
+        return ShowService(row);
+    // The page's OnShow would bring the window back from the tray.
+    const ServiceEntry& entry = ServiceTable()[row];
+    const ServiceView view = serviceView(entry);
+    const TNotifyEvent onShow = std::exchange(view.page.OnShow, nullptr);
+    ::ChooseService(entry, view, *NxPageControl1);
+    view.page.OnShow = onShow;
+    CoolTrayIcon1->HideToTray();
 }
 
 // Mail first, in table order; a page whose title is not a count adds nothing.

@@ -65,6 +65,12 @@ public:
     // The published handlers' names, in declaration order.
     static std::vector<std::string> publishedMethodNames();
 
+    // The row of the service whose page is active.
+    std::size_t ActiveService() const;
+    // As the program was before it started afresh: a service's page active, the window shown or
+    // still in the tray. A row out of the table is ignored.
+    void ResumeService(std::size_t row, bool shown);
+
     // The page and browser that show a service of the service table.
     ServiceView serviceView(const ServiceEntry& entry) const;
 

@@ -12,8 +12,10 @@ struct ServiceView {
     TEmbeddedWB& browser;
 };
 
-// Brings a service into view: opens its start address the first time (the browser's Tag
-// records that the request was made), makes its page the active one, and brings the main
-// window back from the tray.
+// Opens a service's start address the first time (the browser's Tag records that the request
+// was made) and makes its page the active one; the window stays as it is.
+void ChooseService(const ServiceEntry& entry, const ServiceView& view, TNxPageControl& pageControl);
+
+// Brings a service into view: chooses it, and brings the main window back from the tray.
 void ShowService(const ServiceEntry& entry, const ServiceView& view, TNxPageControl& pageControl,
                  TCoolTrayIcon& trayIcon);

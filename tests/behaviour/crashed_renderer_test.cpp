@@ -1,7 +1,9 @@
 #include "components/form_window.h"
 #include "form_fixture.h"
 #include "tray/t_menu_item.h"
+#include "web/crash_notice.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -15,8 +17,8 @@ constexpr int Rounds = 10;
 enum class Return { TabSwitch, WindowShown };
 } // namespace
 
-// A page whose renderer process is killed comes back, at the address it was on, the next
-// time it is shown; the program itself never goes down with it.
+// A page whose renderer process is killed comes back at the address it was on: at once when it
+// is on show, else the next time it is shown; the program itself never goes down with it.
 class CrashedRenderer : public ShownFormFixture {
 protected:
     void SetUp() override {
@@ -64,6 +66,30 @@ protected:
             return requestsFor(address) == expectedRequests && browser.view().url() == address &&
                    browser.view().page()->renderProcessPid() > 0;
         });
+    }
+
+    static CrashNotice* notice(TEmbeddedWB& browser) {
+        return browser.view().findChild<CrashNotice*>();
+    }
+
+    // On show, over the whole page and above what the engine draws the page in.
+    static bool noticeShown(TEmbeddedWB& browser) {
+        const CrashNotice* shown = notice(browser);
+        if (!shown || !shown->isVisible() || shown->geometry() != browser.view().rect())
+            return false;
+        const QWidget* atMiddle = browser.view().childAt(browser.view().rect().center());
+        return atMiddle && (atMiddle == shown || shown->isAncestorOf(atMiddle));
+    }
+
+    // The mail page's renderer killed, then its reload's own as soon as it runs, as a page
+    // that crashes it would; the page then says what happened in place of a grey page.
+    void killTwiceInARow(TEmbeddedWB& mail) {
+        ASSERT_TRUE(killRenderer(mail));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return requestsFor(mailCurrent) == 2 && mail.view().page()->renderProcessPid() > 0;
+        }));
+        ASSERT_TRUE(killRenderer(mail));
+        ASSERT_TRUE(processEventsUntil([&] { return noticeShown(mail); }));
     }
 
     QUrl mailCurrent;
@@ -116,4 +142,42 @@ TEST_F(CrashedRenderer, APageThatWasNotKilledIsNotReloaded) {
     form->window().show();
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(requestsFor(mailCurrent), 1);
+}
+
+TEST_F(CrashedRenderer, AShownPageWhoseRendererDiedComesBackAtOnce) {
+    TEmbeddedWB& mail = *form->EmbeddedWB1;
+    QSignalSpy loaded(&mail.page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killRenderer(mail));
+    EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 2)) << "no tab switch, no hide and show";
+    EXPECT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
+    EXPECT_TRUE(loaded.isEmpty() || loaded.last().at(0).toBool());
+    EXPECT_FALSE(noticeShown(mail));
+    EXPECT_EQ(startRequests(0), 1) << "back where it was, not at the start";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CrashedRenderer, AShownPageThatDiesAgainRightAfterItsReloadSaysSoAndReloadsOnlyWhenAsked) {
+    TEmbeddedWB& mail = *form->EmbeddedWB1;
+    ASSERT_NO_FATAL_FAILURE(killTwiceInARow(mail));
+    processEventsFor(std::chrono::milliseconds(1000));
+    EXPECT_EQ(requestsFor(mailCurrent), 2) << "no reload in a loop";
+    EXPECT_TRUE(noticeShown(mail));
+
+    auto* reload = notice(mail)->findChild<QPushButton*>();
+    ASSERT_NE(reload, nullptr);
+    EXPECT_EQ(reload->text(), QStringLiteral("重新加载"));
+    QTest::mouseClick(reload, Qt::LeftButton);
+    EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 3));
+    EXPECT_TRUE(processEventsUntil([&] { return !noticeShown(mail); }));
+    EXPECT_EQ(startRequests(0), 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CrashedRenderer, APageThatSaysItDiedReloadsWhenShownAgain) {
+    TEmbeddedWB& mail = *form->EmbeddedWB1;
+    ASSERT_NO_FATAL_FAILURE(killTwiceInARow(mail));
+    show(1);
+    show(0);
+    EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 3)) << "a look at it is a new try";
+    EXPECT_TRUE(processEventsUntil([&] { return !noticeShown(mail); }));
 }

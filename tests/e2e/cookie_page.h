@@ -5,12 +5,12 @@
 #include <string>
 
 // Sets a lasting cookie on its first visit and reports the cookies it finds on every load.
-inline constexpr char cookiePage[] = R"(<!doctype html><title>mail</title><script>
-const seen = document.cookie;
+inline constexpr char cookieScript[] = R"(const seen = document.cookie;
 if (!seen.includes('kept=yes'))
   document.cookie = 'kept=yes; max-age=86400; path=/';
-fetch('/__report?cookies=' + encodeURIComponent(seen || 'none'));
-</script>)";
+fetch('/__report?cookies=' + encodeURIComponent(seen || 'none'));)";
+inline const std::string cookiePage =
+    std::string("<!doctype html><title>mail</title><script>") + cookieScript + "</script>";
 
 // Whether a load of the cookie page reported cookies containing expected (URL-encoded).
 inline bool reportedCookie(const FakeServiceServer& server, const std::string& expected) {

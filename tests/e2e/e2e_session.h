@@ -35,7 +35,7 @@ protected:
             << "a Pelorin is already running here";
     }
 
-    std::unique_ptr<PelorinProcess> startPelorin() {
+    std::unique_ptr<PelorinProcess> startPelorin(const QStringList& arguments = {}) {
         auto process = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
         if (!extraChromiumFlags.isEmpty()) {
             QProcessEnvironment& environment = process->environment();
@@ -43,7 +43,7 @@ protected:
                                environment.value("QTWEBENGINE_CHROMIUM_FLAGS") + ' ' +
                                    extraChromiumFlags);
         }
-        EXPECT_TRUE(process->start());
+        EXPECT_TRUE(process->start(arguments));
         return process;
     }
 

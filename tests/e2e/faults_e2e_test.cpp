@@ -1,4 +1,5 @@
 #include "coloured_pages.h"
+#include "cookie_page.h"
 #include "process_tree.h"
 #include "tray_session.h"
 
@@ -19,6 +20,23 @@ function grow() {
   setTimeout(grow, 0);
 }
 setTimeout(grow, 300);)";
+// A point of the page that a box over the middle of the window leaves free.
+std::optional<std::uint32_t> pageCornerColour(X11Driver& x11, xcb_window_t shown) {
+    const auto client = x11.geometry(shown);
+    if (!client)
+        return std::nullopt;
+    return x11.pixel(client->x + 200, client->y + 150);
+}
+
+// The program's message boxes on screen, captioned with the program's name.
+std::vector<xcb_window_t> noticeBoxes(X11Driver& x11) {
+    std::vector<xcb_window_t> boxes;
+    for (const xcb_window_t box : x11.findWindowsByClass("Pelorin")) {
+        if (x11.title(box) == "Pelorin" && x11.isViewable(box))
+            boxes.push_back(box);
+    }
+    return boxes;
+}
 } // namespace
 
 // Pages and processes that go wrong while the program runs.
@@ -41,14 +59,18 @@ protected:
     }
 
     // SIGKILL to every renderer of the program, as the kernel's OOM killer might.
-    bool killRenderers() {
-        const std::vector<pid_t> victims = renderers();
+    bool killRenderers() { return killAll(&process_tree::renderers); }
+
+    // SIGKILL to each of the processes found, waiting until they are gone.
+    bool killAll(std::vector<pid_t> (*find)(pid_t root)) {
+        const auto root = static_cast<pid_t>(pelorin->pid());
+        const std::vector<pid_t> victims = find(root);
         for (const pid_t pid : victims)
             ::kill(pid, SIGKILL);
         return !victims.empty() &&
                x11.waitUntil(
                    [&] {
-                       const auto now = renderers();
+                       const auto now = find(root);
                        return std::none_of(victims.begin(), victims.end(), [&](pid_t pid) {
                            return std::find(now.begin(), now.end(), pid) != now.end();
                        });
@@ -80,6 +102,18 @@ TEST_F(Faults, ARendererKilledTenTimesComesBackWhereThePageWasWhenShownAgain) {
         << "reloaded where it was, not restarted";
 }
 
+TEST_F(Faults, TheShownPageWhoseRendererIsKilledIsDrawnAgainAtOnceWhereItWas) {
+    ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
+    ASSERT_TRUE(killRenderers());
+    // No tab switch, no hide and show: the user only looks.
+    EXPECT_TRUE(x11.waitUntil([&] { return server.countRequests(MailHost, inboxPath) == 2; },
+                              std::chrono::seconds(15)));
+    EXPECT_TRUE(waitForPageColour(x11, window, mailColour));
+    EXPECT_FALSE(renderers().empty());
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "reloaded where it was";
+}
+
 TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
     server.setPage(PortalHost, "/reader/view/",
                    colouredHtml(colouredPages[ReaderTab].colour, spinScript));
@@ -100,4 +134,144 @@ TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
         EXPECT_TRUE(waitForPageColour(x11, window, colouredPages[CalendarTab].colour));
         ASSERT_TRUE(stillRunning());
     }
+}
+
+// The engine's zygotes killed, as an OOM killer or a user's kill might: the engine can start no
+// renderer any more, and every page not drawn yet would stay blank for good.
+class EngineLoss : public Faults {
+protected:
+    void prepareStart() override {
+        Faults::prepareStart();
+        server.setPage(MailHost, inboxPath, colouredHtml(mailColour, cookieScript));
+    }
+
+    void SetUp() override {
+        Faults::SetUp();
+        ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
+        ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
+        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
+                                  std::chrono::seconds(10)));
+        pid = pelorin->pid();
+    }
+
+    void killZygotes() {
+        ASSERT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+        ASSERT_TRUE(killAll(&process_tree::zygotes));
+        ASSERT_TRUE(stillRunning());
+    }
+
+    // The program ran once more from its start, in the same process, the tab shown that was
+    // shown, the user told why, the cookies kept and renderers to be had again.
+    void expectStartedAfreshOn(Tab tab, int starts = 2) {
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return server.countRequests(MailHost, mailTarget) == starts; },
+                          std::chrono::seconds(60)))
+            << "the program started afresh\n"
+            << pelorin->stderrText().toStdString();
+        ASSERT_TRUE(stillRunning());
+        EXPECT_EQ(pelorin->pid(), pid) << "whoever started it still has it";
+        const auto shown = waitForMainWindowShown();
+        ASSERT_TRUE(shown) << "the window is shown, as it was";
+        window = *shown;
+        EXPECT_TRUE(x11.waitUntil(
+            [&] { return pageCornerColour(x11, window) == colouredPages[tab].colour; },
+            std::chrono::seconds(30)))
+            << "on the page that was shown, drawn";
+        EXPECT_TRUE(
+            x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)))
+            << "the program says what happened";
+        EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
+                                  std::chrono::seconds(30)))
+            << "the cookies set before are kept";
+        EXPECT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
+        EXPECT_TRUE(
+            x11.waitUntil([&] { return process_tree::zombies(static_cast<pid_t>(pid)).empty(); },
+                          std::chrono::seconds(10)))
+            << "the engine's processes from before are not left for good";
+        EXPECT_TRUE(pelorin->stderrText().contains("starting afresh"));
+    }
+
+    qint64 pid = 0;
+};
+
+TEST_F(EngineLoss, APageNotDrawnYetMakesTheProgramSaySoAndStartAfreshOnThatPage) {
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    // A page not drawn yet needs a renderer of its own.
+    ASSERT_TRUE(clickTab(x11, window, CalendarTab));
+    ASSERT_NO_FATAL_FAILURE(expectStartedAfreshOn(CalendarTab));
+    EXPECT_TRUE(x11.screenshot((screenshotDirectory() + "/engine-loss.png").toStdString()));
+}
+
+TEST_F(EngineLoss, TheShownPageLosingItsRendererTooStartsTheProgramAfreshWithNoClick) {
+    // Found first: with their zygote gone they are no longer known as the program's.
+    const std::vector<pid_t> shownPageRenderers = process_tree::renderers(static_cast<pid_t>(pid));
+    ASSERT_FALSE(shownPageRenderers.empty());
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    for (const pid_t renderer : shownPageRenderers)
+        ::kill(renderer, SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(expectStartedAfreshOn(MailTab));
+}
+
+TEST_F(EngineLoss, ASecondLossRightAfterTheRestartEndsTheProgramSayingSo) {
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    ASSERT_TRUE(clickTab(x11, window, CalendarTab));
+    ASSERT_NO_FATAL_FAILURE(expectStartedAfreshOn(CalendarTab));
+    const std::vector<xcb_window_t> told = noticeBoxes(x11);
+    ASSERT_NO_FATAL_FAILURE(killZygotes());
+    ASSERT_TRUE(clickTab(x11, window, ReaderTab));
+    std::optional<xcb_window_t> ending;
+    ASSERT_TRUE(x11.waitUntil(
+        [&] {
+            for (const xcb_window_t box : noticeBoxes(x11)) {
+                if (std::find(told.begin(), told.end(), box) == told.end())
+                    ending = box;
+            }
+            return ending.has_value();
+        },
+        std::chrono::seconds(30)))
+        << "the program says why it ends, not starting afresh in a loop";
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 2);
+    ASSERT_TRUE(x11.keyToWindow(*ending, "Return"));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_TRUE(pelorin->stderrText().contains("even after a restart"));
+}
+
+// A copy started afresh takes over what the one before it left: the service on show, the
+// window in the tray.
+class StartedAfresh : public E2eSession {
+protected:
+    void SetUp() override {
+        E2eSession::SetUp();
+        serveColouredPages(server);
+    }
+
+    TrayDesktop tray{x11};
+};
+
+TEST_F(StartedAfresh, FromTheTrayItStaysThereSaysWhyAndComesBackOnThePageThatWasActive) {
+    auto pelorin = startPelorin({"--restarted-on-service=2", "--restarted-hidden"});
+    ASSERT_TRUE(tray.waitForIcon());
+    ASSERT_TRUE(server.waitForRequest(PortalHost, "/reader/view/?tab=cy", std::chrono::seconds(30)))
+        << "the reader's page loads, as it was loaded before";
+    EXPECT_TRUE(x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)));
+    const auto hidden = mainWindow();
+    EXPECT_FALSE(hidden && x11.isViewable(*hidden)) << "the window stays in the tray";
+
+    ASSERT_TRUE(tray.doubleClickIcon());
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(x11.waitUntil(
+        [&] { return pageCornerColour(x11, *shown) == colouredPages[ReaderTab].colour; },
+        std::chrono::seconds(30)));
+}
+
+TEST_F(StartedAfresh, OnAServiceThatDoesNotExistItStartsAsAlwaysOnTheMail) {
+    auto pelorin = startPelorin({"--restarted-on-service=99"});
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
+    EXPECT_TRUE(x11.waitUntil([&] { return pageCornerColour(x11, *shown) == mailColour; },
+                              std::chrono::seconds(30)));
+    EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
 }

@@ -14,14 +14,16 @@ QByteArray readProc(pid_t pid, const char* file) {
     return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
 }
 
-// The parent from /proc/PID/stat; the name field may hold spaces and parentheses, so the
-// fields are read after its last ')'.
-pid_t parentOf(pid_t pid) {
+// The fields of /proc/PID/stat after the name, from the state on; the name may hold spaces and
+// parentheses, so the fields are read after its last ')'.
+QList<QByteArray> statFields(pid_t pid) {
     const QByteArray stat = readProc(pid, "stat");
     const int nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
-        return 0;
-    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    return nameEnd < 0 ? QList<QByteArray>() : stat.mid(nameEnd + 2).split(' ');
+}
+
+pid_t parentOf(pid_t pid) {
+    const QList<QByteArray> fields = statFields(pid);
     return fields.size() > 1 ? static_cast<pid_t>(fields[1].toInt()) : 0;
 }
 
@@ -90,15 +92,44 @@ long long processOwnMemoryKib(pid_t pid) {
     return rollupKib(pid, ownFields);
 }
 
-std::vector<pid_t> renderers(pid_t root) {
+namespace {
+pid_t parentIn(const std::map<pid_t, pid_t>& parents, pid_t pid) {
+    const auto known = parents.find(pid);
+    return known == parents.end() ? 0 : known->second;
+}
+
+bool isZygote(pid_t pid) {
+    return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
+}
+} // namespace
+
+std::vector<pid_t> zombies(pid_t root) {
+    std::vector<pid_t> found;
+    for (const pid_t pid : members(root)) {
+        const QList<QByteArray> fields = statFields(pid);
+        if (pid != root && !fields.isEmpty() && fields.front() == "Z")
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Renderers keep the zygote's command line; a zygote is one whose parent is none.
+std::vector<pid_t> zygotes(pid_t root) {
     const std::map<pid_t, pid_t> parents = parentsOfAll();
-    auto isZygote = [](pid_t pid) {
-        return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
-    };
     std::vector<pid_t> found;
     for (const pid_t pid : treeOf(root, parents)) {
-        const auto known = parents.find(pid);
-        const pid_t parent = known == parents.end() ? 0 : known->second;
+        const pid_t parent = parentIn(parents, pid);
+        if (pid != root && isZygote(pid) && !isZygote(parent))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+std::vector<pid_t> renderers(pid_t root) {
+    const std::map<pid_t, pid_t> parents = parentsOfAll();
+    std::vector<pid_t> found;
+    for (const pid_t pid : treeOf(root, parents)) {
+        const pid_t parent = parentIn(parents, pid);
         if (pid != root && parent != root && isZygote(parent))
             found.push_back(pid);
     }

@@ -23,4 +23,10 @@ long long processOwnMemoryKib(pid_t pid);
 // command line, so they are known by their parent, not by their own arguments.
 std::vector<pid_t> renderers(pid_t root);
 
+// The processes of the tree that ended and that no one has waited for.
+std::vector<pid_t> zombies(pid_t root);
+
+// The engine's zygotes, the processes every renderer is forked from.
+std::vector<pid_t> zygotes(pid_t root);
+
 } // namespace process_tree

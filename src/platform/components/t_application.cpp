@@ -90,7 +90,7 @@ void TApplication::formDestroyed(const TCustomForm& form) {
 int TApplication::Run() {
     if (m_terminated)
         return 0;
-    if (m_mainForm)
+    if (m_mainForm && ShowMainForm)
         m_mainForm->Show();
     return QCoreApplication::exec();
 }

@@ -45,6 +45,9 @@ public:
     // share (the browsers' profile). The last one registered runs first.
     void releaseAfterForms(std::function<void()> release);
 
+    // Whether Run shows the main form; a program that starts in the tray leaves it hidden.
+    bool ShowMainForm = true;
+
     // Shows the main form and processes events until Terminate; returns the exit code.
     int Run();
     void Terminate();

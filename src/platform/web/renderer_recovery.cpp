@@ -1,13 +1,44 @@
 #include "web/renderer_recovery.h"
 
+#include "web/crash_notice.h"
+#include "web/renderer_launches.h"
+
 #include <QEvent>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
-RendererRecovery::RendererRecovery(QWebEngineView& view) : QObject(&view), m_view(view) {
+namespace {
+// A renderer that dies again this soon after its page was reloaded is taken to die of the page.
+constexpr qint64 RepeatedCrashMs = 30000;
+
+// Qt reports a renderer that could not be started at all with none of its statuses.
+bool rendererStarted(QWebEnginePage::RenderProcessTerminationStatus status) {
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+    case QWebEnginePage::AbnormalTerminationStatus:
+    case QWebEnginePage::CrashedTerminationStatus:
+    case QWebEnginePage::KilledTerminationStatus:
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+RendererRecovery::RendererRecovery(QWebEngineView& view)
+    : QObject(&view), m_view(view), m_notice(new CrashNotice(view, [this] { reloadLostPage(); })) {
     view.installEventFilter(this);
-    connect(view.page(), &QWebEnginePage::renderProcessTerminated, this,
-            [this] { m_rendererLost = true; });
+    QWebEnginePage* page = view.page();
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                rendererTerminated(status);
+            });
+    connect(page, &QWebEnginePage::loadStarted, m_notice, &QWidget::hide);
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok)
+            return;
+        m_recovering = false;
+        m_launchFailures = 0;
+        RendererLaunches::succeeded();
+    });
 }
 
 bool RendererRecovery::eventFilter(QObject* watched, QEvent* event) {
@@ -16,8 +47,41 @@ bool RendererRecovery::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void RendererRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
+    // A renderer that never ran says nothing of the page: it is tried once more before the
+    // engine is given up on, and never in a loop.
+    const bool launchFailed = !rendererStarted(status);
+    if (launchFailed) {
+        ++m_launchFailures;
+        RendererLaunches::failed();
+    }
+    m_rendererLost = true;
+    if (!m_view.isVisible())
+        return;
+    if (launchFailed ? m_launchFailures > 1 : diedRightAfterRecovery()) {
+        m_notice->cover();
+        return;
+    }
+    // Not from inside the engine's signal about the renderer it is still cleaning up after.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rendererLost && m_view.isVisible())
+                reloadLostPage();
+        },
+        Qt::QueuedConnection);
+}
+
+bool RendererRecovery::diedRightAfterRecovery() const {
+    return m_sinceRecovery.isValid() &&
+           (m_recovering || m_sinceRecovery.elapsed() < RepeatedCrashMs);
+}
+
 void RendererRecovery::reloadLostPage() {
     m_rendererLost = false;
+    m_recovering = true;
+    m_sinceRecovery.start();
+    m_notice->hide();
     QWebEnginePage& page = *m_view.page();
     // A renderer that died before its first page committed leaves only the address asked for.
     if (!page.url().isEmpty())

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QWebEnginePage>
 
+class CrashNotice;
 class QWebEngineView;
 
-// Brings a page back after its renderer process died (killed, crashed, out of memory): the
-// next time the view is shown, the page reloads at the address it was on. Only on show, so
-// a page that keeps killing its renderer is retried once per look at it, never in a loop.
+// Brings a page back after its renderer process died (killed, crashed, out of memory), at the
+// address it was on: a page on show reloads at once, a hidden one the next time it is shown.
+// A page on show whose renderer dies again right after such a reload is not reloaded in a loop:
+// it says so and offers a reload, and is reloaded again when the user next looks at it.
 class RendererRecovery : public QObject {
     Q_OBJECT
 public:
@@ -15,8 +19,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
+    bool diedRightAfterRecovery() const;
     void reloadLostPage();
 
     QWebEngineView& m_view;
+    CrashNotice* m_notice;
     bool m_rendererLost = false;
+    bool m_recovering = false;
+    int m_launchFailures = 0;
+    QElapsedTimer m_sinceRecovery;
 };

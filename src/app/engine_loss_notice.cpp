@@ -1,0 +1,36 @@
+#include "engine_loss_notice.h"
+
+#include "program_name.h"
+
+#include <QMessageBox>
+
+namespace EngineLossNotice {
+namespace {
+QMessageBox* makeBox(QMessageBox::Icon icon, const QString& text, QWidget* window) {
+    auto* box =
+        new QMessageBox(icon, QString::fromLatin1(ProgramName), text, QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+} // namespace
+
+void tellOfRestart(QWidget* window) {
+    QMessageBox* box = makeBox(
+        QMessageBox::Warning,
+        QStringLiteral("网页引擎已无法再启动显示网页的进程，网页只能空白。%1 因此重新启动了，"
+                       "回到了原来的页面。")
+            .arg(QString::fromLatin1(ProgramName)),
+        window);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void tellOfEnd(QWidget* window) {
+    QMessageBox* box =
+        makeBox(QMessageBox::Critical,
+                QStringLiteral("网页引擎无法启动显示网页的进程，%1 重新启动后仍是如此，现在退出。")
+                    .arg(QString::fromLatin1(ProgramName)),
+                window);
+    box->exec();
+}
+} // namespace EngineLossNotice
