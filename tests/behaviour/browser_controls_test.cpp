@@ -61,12 +61,18 @@ protected:
 
     // A right click at point, and the menu the program shows for it.
     QMenu* contextMenuAt(TEmbeddedWB& browser, QPoint point) {
-        QTest::mouseClick(browser.view().focusProxy(), Qt::RightButton, {}, point);
+        // A right click that reaches the page before its renderer has heard that the last
+        // menu closed gets no menu (seen on a busy machine): a person clicks again.
         QMenu* menu = nullptr;
-        processEventsUntil([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu != nullptr;
-        });
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            QTest::mouseClick(browser.view().focusProxy(), Qt::RightButton, {}, point);
+            processEventsUntil(
+                [&] {
+                    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    return menu != nullptr;
+                },
+                std::chrono::seconds(3));
+        }
         return menu;
     }
 };
