@@ -20,8 +20,10 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     return false;
 }
 
-void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                       const QString&) {}
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                       const QString&) {
+    m_actingFrame.take(message);
+}
 
 void WebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     m_dialogs.ask(PageDialogRequest::Alert, securityOrigin, msg);
