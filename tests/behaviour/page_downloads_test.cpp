@@ -227,8 +227,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 "attachment; filename*=UTF-8''%E6%8A%A5%0D%0A%E5%91%8A.txt", "",
                                 QStringLiteral("报告.txt")},
                     HostileName{"NothingButDotsFallsBackToTheAddress",
-                                "attachment; filename=\"..\"", "", "named"}),
+                                "attachment; filename=\"..\"", "", "named"},
+                    // Cut with room for the engine's ".download" while it writes.
+                    HostileName{"AThousandCharacters",
+                                "attachment; filename=\"" + std::string(996, 'a') + ".txt\"", "",
+                                QString(242, u'a') + ".txt"}),
     [](const testing::TestParamInfo<HostileName>& info) { return std::string(info.param.what); });
+
+namespace {
+// The program's message that a download failed, once one is up.
+QMessageBox* failureNotice() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && box->windowTitle() == QStringLiteral("下载失败"))
+            return box;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PageDownloads, ADownloadThatCannotBeWrittenSaysSo) {
+    // A name the save dialog takes but the engine cannot write: it has no room for the
+    // engine's own ending while it writes.
+    const QString tooLong = QString(251, u'b') + ".txt";
+    SaveDialogs dialogs([&](QFileDialog& dialog) {
+        if (typeName(dialog, QDir(downloadFolder()).filePath(tooLong)))
+            accept(dialog);
+        else
+            dialog.reject();
+    });
+    run(followLink(QStringLiteral("/files/report")));
+    ASSERT_TRUE(processEventsUntil([] { return failureNotice() != nullptr; }))
+        << "saved: " << saved();
+    const QString text = failureNotice()->text().remove(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("没有保存"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("“bbbb")) && text.contains(QStringLiteral("b…b")) &&
+                text.contains(QStringLiteral("bbbb.txt”")))
+        << "names the file: " << text.toStdString();
+    EXPECT_TRUE(text.contains(downloadFolder())) << text.toStdString();
+    EXPECT_EQ(saved(), "");
+    failureNotice()->close();
+}
 
 TEST_F(PageDownloads, AnExistingFileIsNotOfferedAndStaysAsItWas) {
     QDir().mkpath(downloadFolder());

@@ -1,0 +1,9 @@
+#pragma once
+
+class QWebEngineDownloadRequest;
+class QWidget;
+
+// A download the user said where to save that then ends without its file (the folder cannot
+// be written, the disk is full, the name is too long, the network or the server failed) is
+// told to the user in a message over parent, naming the file and why: the engine says nothing.
+void noticeDownloadFailure(QWebEngineDownloadRequest& download, QWidget* parent);
