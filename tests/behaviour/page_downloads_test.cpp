@@ -426,8 +426,9 @@ TEST_F(PageDownloads, AClickedWindowThatTurnsIntoADownloadClosesAndOneWithAPageS
         }
         ASSERT_TRUE(processEventsUntil([&] { return dialogs.count() == 1; }));
         const QString offered = QDir(downloadFolder()).filePath("report.txt");
-        if (c.save)
+        if (c.save) {
             EXPECT_TRUE(processEventsUntil([&] { return contentOf(offered) == reportContent; }));
+        }
         if (c.closes) {
             EXPECT_TRUE(processEventsUntil([&] { return shownPopups().empty(); }))
                 << "an empty window stays";
