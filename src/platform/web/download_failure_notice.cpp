@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QWebEngineDownloadRequest>
 
@@ -48,9 +47,11 @@ QString reason(QWebEngineDownloadRequest::DownloadInterruptReason reason) {
     }
 }
 
-void show(const QWebEngineDownloadRequest& download, QWidget* parent) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("下载失败"), {},
-                                QMessageBox::Ok, parent);
+void show(const QWebEngineDownloadRequest& download) {
+    // A window of its own: the window the download came from may be gone, as a popup that
+    // only downloaded closes, and would take the message with it.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("下载失败"), {}, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box->setWindowIcon(programIcon());
@@ -67,12 +68,11 @@ void show(const QWebEngineDownloadRequest& download, QWidget* parent) {
 }
 } // namespace
 
-void noticeDownloadFailure(QWebEngineDownloadRequest& download, QWidget* parent) {
-    const QPointer<QWidget> over(parent);
+void noticeDownloadFailure(QWebEngineDownloadRequest& download) {
     QObject::connect(&download, &QWebEngineDownloadRequest::stateChanged, &download,
-                     [&download, over](QWebEngineDownloadRequest::DownloadState state) {
+                     [&download](QWebEngineDownloadRequest::DownloadState state) {
                          if (state == QWebEngineDownloadRequest::DownloadInterrupted &&
                              download.interruptReason() != QWebEngineDownloadRequest::UserCanceled)
-                             show(download, over);
+                             show(download);
                      });
 }

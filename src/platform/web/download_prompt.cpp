@@ -31,10 +31,9 @@ void askWhereToSave(QWebEngineDownloadRequest* request, AutomaticDownloadLimit& 
     const QString name =
         unusedFileName(folder, safeDownloadFileName(request->suggestedFileName(), request->url()));
     const QPointer<QWebEngineDownloadRequest> download(request);
-    QWidget* over = QApplication::activeWindow();
     // The dialog asks before it replaces a file the user picks (no DontConfirmOverwrite).
-    const QString chosen =
-        QFileDialog::getSaveFileName(over, QStringLiteral("另存为"), folder.filePath(name));
+    const QString chosen = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QStringLiteral("另存为"), folder.filePath(name));
     if (!download)
         return;
     if (chosen.isEmpty()) {
@@ -44,7 +43,7 @@ void askWhereToSave(QWebEngineDownloadRequest* request, AutomaticDownloadLimit& 
     const QFileInfo target(chosen);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
-    noticeDownloadFailure(*download, over);
+    noticeDownloadFailure(*download);
     download->accept();
 }
 } // namespace
