@@ -208,12 +208,14 @@ TEST_F(WebSafety, AnotherProgramsAddressShowsWhatOpensInAQuestionThatFitsTheScre
 
 TEST_F(WebSafety, AnotherProgramsAddressAskedForInTheTrayBringsItsPageBackFirst) {
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "needs the test desktop's tray";
-    // The click allows the page to ask for a few seconds; by then the window is in the tray
-    // showing another page.
+    // The click allows the page to ask for a few seconds; it asks once it is out of sight, put
+    // away for another page and the window into the tray.
     ASSERT_TRUE(loadTestPage(
         *form->EmbeddedWB1, mailHost, "/later",
-        clickablePage(greenBlock("div", "onclick=\"window.clicked = true; setTimeout(function() "
-                                        "{ location.href = 'ssh://later'; }, 2500)\""))));
+        clickablePage(greenBlock("div", "onclick='window.clicked = true'") +
+                      "<script>document.addEventListener('visibilitychange', function() {"
+                      "  if (document.hidden && window.clicked) location.href = 'ssh://later';"
+                      "});</script>")));
     DialogPlace place;
     DialogAnswerer answerer([&](QWidget* dialog) {
         place = placeOf(*dialog, *form);
