@@ -4,8 +4,11 @@
 #include "service_hosts.h"
 
 #include <QAuthenticator>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 
 namespace {
 const std::string mailHost = MailHost;
@@ -214,4 +217,37 @@ TEST_F(HttpLogin, ThirtyPicturesBehindOneLoginAskOnceAndAllTakeTheAnswer) {
             EXPECT_EQ(answerer.answered(), 1) << "not asked again before the page loads again";
         }
     }
+}
+
+TEST_F(HttpLogin, AHugeRealmLeavesTheDialogOnTheScreen) {
+    // One word of 3000 letters, which a label cannot wrap.
+    const std::string hugeRealm = std::string(1500, 'R') + std::string(1500, 'S');
+    fakeServer().setResponder(mailHost, path + "-huge", [hugeRealm](const RecordedRequest&) {
+        return FakeResponse{
+            401, {{"WWW-Authenticate", "Basic realm=\"" + hugeRealm + "\""}}, refusalPage};
+    });
+    QRect screen, dialogFrame, logInButton;
+    QString realmShown;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        screen = dialog->screen()->availableGeometry();
+        dialogFrame = dialog->frameGeometry();
+        if (const auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            const QPushButton* logIn = buttons->button(QDialogButtonBox::Ok);
+            logInButton = QRect(logIn->mapToGlobal(QPoint(0, 0)), logIn->size());
+        }
+        for (const QString& label : readDialog(dialog).labels) {
+            if (label.startsWith(QStringLiteral("领域：")))
+                realmShown = QString(label).remove(u'\n');
+        }
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    form->EmbeddedWB1->view().load(
+        QUrl(QString::fromStdString("http://" + mailHost + path + "-huge")));
+    ASSERT_TRUE(answerer.waitForDialog());
+    EXPECT_TRUE(screen.contains(dialogFrame)) << dialogFrame.width() << "×" << dialogFrame.height()
+                                              << " on " << screen.width() << "×" << screen.height();
+    EXPECT_TRUE(!logInButton.isEmpty() && screen.contains(logInButton)) << "登录 is on the screen";
+    EXPECT_TRUE(realmShown.startsWith(QStringLiteral("领域：RRRR"))) << realmShown.toStdString();
+    EXPECT_TRUE(realmShown.contains(QStringLiteral("R…S"))) << "both ends show";
+    EXPECT_TRUE(realmShown.endsWith(QStringLiteral("SSSS"))) << realmShown.toStdString();
 }

@@ -5,7 +5,9 @@
 #include "service_hosts.h"
 #include "web/web_profile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include <QPrintDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineProfile>
 
 namespace {
@@ -137,4 +140,106 @@ TEST_F(PageDialogs, WindowPrintOpensThePrintDialog) {
               QStringLiteral("setTimeout(function(){ window.print(); }, 0); 1"));
     ASSERT_TRUE(answerer.waitForDialog());
     EXPECT_STREQ(dialogClass, "QPrintDialog");
+}
+
+namespace {
+const QColor green(0x88, 0xcc, 0x88);
+
+// A page that asks before it is left, as a mail draft does; the engine asks only once the user
+// has acted on the page.
+const std::string leavingPage =
+    "<html><body style='margin:0'><div onclick='window.clicked = true' "
+    "style='width:400px;height:300px;background:#8c8'>草稿</div><script>"
+    "onbeforeunload = function(event) { event.preventDefault(); event.returnValue = ''; };"
+    "</script></body></html>";
+
+struct LeaveQuestion {
+    QString text;
+    QString informativeText;
+    QStringList buttons;
+};
+} // namespace
+
+// Opens the leaving page and acts on it, as the engine asks only then.
+void openAndClickTheLeavingPage(TEmbeddedWB& browser) {
+    fakeServer().setPage(mailHost, "/elsewhere", "<html><body><p>别处</p></body></html>");
+    ASSERT_TRUE(loadTestPage(browser, mailHost, "/leaving", leavingPage));
+    ASSERT_TRUE(waitUntilPainted(browser, QPoint(100, 100), green));
+    for (int attempt = 0; attempt < 5 && !runScript(browser, "!!window.clicked").toBool();
+         ++attempt)
+        QTest::mouseClick(browser.view().focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(runScript(browser, "!!window.clicked").toBool());
+}
+
+void leaveLater(TEmbeddedWB& browser) {
+    runScript(browser, "setTimeout(function() { location.href = '/elsewhere'; }, 0)");
+}
+
+TEST_F(PageDialogs, LeavingAPageThatAsksAsksInChineseNamingTheSite) {
+    openAndClickTheLeavingPage(*form->EmbeddedWB1);
+    for (const QString& answer : {QStringLiteral("留下"), QStringLiteral("离开")}) {
+        SCOPED_TRACE(answer.toStdString());
+        LeaveQuestion seen;
+        DialogAnswerer answerer([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr) << dialog->metaObject()->className();
+            seen = {box->text(), box->informativeText(), {}};
+            QAbstractButton* answering = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                seen.buttons << button->text();
+                if (button->text() == answer)
+                    answering = button;
+            }
+            // A question without the answer is closed, so that the case ends.
+            if (answering)
+                QMetaObject::invokeMethod(answering, "click", Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        });
+        leaveLater(*form->EmbeddedWB1);
+        ASSERT_TRUE(answerer.waitForDialog());
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("确定要离开此页吗？")))
+            << seen.text.toStdString();
+        EXPECT_TRUE(seen.informativeText.contains(QString::fromStdString(mailHost)))
+            << seen.informativeText.toStdString();
+        EXPECT_FALSE(seen.text.contains(QStringLiteral("Are you sure")));
+        EXPECT_EQ(seen.buttons.join(' ').toStdString(), "离开 留下");
+        if (answer == QStringLiteral("离开")) {
+            EXPECT_TRUE(processEventsUntil(
+                [&] { return form->EmbeddedWB1->view().url().path() == "/elsewhere"; }));
+        } else {
+            processEventsFor(std::chrono::milliseconds(800));
+            EXPECT_EQ(form->EmbeddedWB1->view().url().path().toStdString(), "/leaving");
+        }
+    }
+}
+
+TEST_F(PageDialogs, APageStoppedFromAskingIsLeftWithoutAQuestion) {
+    openAndClickTheLeavingPage(*form->EmbeddedWB1);
+    // Asked twice in a row, the second question offers to stop the page; the user stops it
+    // and stays.
+    bool offered = false;
+    DialogAnswerer answerer(
+        [&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            if (box->checkBox()) {
+                offered = true;
+                box->checkBox()->setChecked(true);
+            }
+            QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        },
+        DialogAnswerer::Every);
+    for (int question = 1; question <= 2; ++question) {
+        leaveLater(*form->EmbeddedWB1);
+        ASSERT_TRUE(processEventsUntil([&] { return answerer.answered() == question; }));
+        ASSERT_TRUE(processEventsUntil([] { return !QApplication::activeModalWidget(); }));
+    }
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(form->EmbeddedWB1->view().url().path().toStdString(), "/leaving");
+    leaveLater(*form->EmbeddedWB1);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return form->EmbeddedWB1->view().url().path() == "/elsewhere";
+    })) << "a stopped page keeps the user on it";
+    EXPECT_EQ(answerer.answered(), 2);
 }

@@ -2,6 +2,7 @@
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
+#include "shown_popups.h"
 #include "web/web_profile.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <functional>
 
@@ -225,8 +227,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 "attachment; filename*=UTF-8''%E6%8A%A5%0D%0A%E5%91%8A.txt", "",
                                 QStringLiteral("报告.txt")},
                     HostileName{"NothingButDotsFallsBackToTheAddress",
-                                "attachment; filename=\"..\"", "", "named"}),
+                                "attachment; filename=\"..\"", "", "named"},
+                    // Cut with room for the engine's ".download" while it writes.
+                    HostileName{"AThousandCharacters",
+                                "attachment; filename=\"" + std::string(996, 'a') + ".txt\"", "",
+                                QString(242, u'a') + ".txt"}),
     [](const testing::TestParamInfo<HostileName>& info) { return std::string(info.param.what); });
+
+namespace {
+// The program's message that a download failed, once one is up.
+QMessageBox* failureNotice() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && box->windowTitle() == QStringLiteral("下载失败"))
+            return box;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PageDownloads, ADownloadThatCannotBeWrittenSaysSo) {
+    // A name the save dialog takes but the engine cannot write: it has no room for the
+    // engine's own ending while it writes.
+    const QString tooLong = QString(251, u'b') + ".txt";
+    SaveDialogs dialogs([&](QFileDialog& dialog) {
+        if (typeName(dialog, QDir(downloadFolder()).filePath(tooLong)))
+            accept(dialog);
+        else
+            dialog.reject();
+    });
+    run(followLink(QStringLiteral("/files/report")));
+    ASSERT_TRUE(processEventsUntil([] { return failureNotice() != nullptr; }))
+        << "saved: " << saved();
+    const QString text = failureNotice()->text().remove(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("没有保存"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("“bbbb")) && text.contains(QStringLiteral("b…b")) &&
+                text.contains(QStringLiteral("bbbb.txt”")))
+        << "names the file: " << text.toStdString();
+    EXPECT_TRUE(text.contains(downloadFolder())) << text.toStdString();
+    EXPECT_EQ(saved(), "");
+    failureNotice()->close();
+}
 
 TEST_F(PageDownloads, AnExistingFileIsNotOfferedAndStaysAsItWas) {
     QDir().mkpath(downloadFolder());
@@ -339,4 +380,64 @@ TEST_F(PageDownloads, AfterOneThePageMayAskAgainOnlyWhenTheUserHasActedOnIt) {
     EXPECT_EQ(dialogs.count(), 2) << "one click, one download";
     EXPECT_EQ(cancelled(requests), 4);
     EXPECT_EQ(saved(), "");
+}
+
+TEST_F(PageDownloads, AClickedWindowThatTurnsIntoADownloadClosesAndOneWithAPageStays) {
+    // On a host of no service: a service's own address would show its tab instead.
+    ServedResponse report;
+    report.body = reportContent.toStdString();
+    report.contentType = "application/octet-stream";
+    report.headers = {{"Content-Disposition", "attachment; filename=\"report.txt\""}};
+    fakeServer().setResponse("files.example", "/report", report);
+    fakeServer().setPage("files.example", "/list", "<!doctype html><p>附件列表</p>");
+    struct Case {
+        const char* what;
+        const char* opened;
+        bool save;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"the download, saved", "/report", true, true},
+        {"the download, cancelled", "/report", false, true},
+        {"a page that then starts the download", "/list", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(downloadFolder()).removeRecursively();
+        ASSERT_TRUE(loadTestPage(
+            *form->EmbeddedWB1, mailHost, "/opens-download",
+            "<html><body style='margin:0'><div onclick=\"window.open('http://files.example" +
+                std::string(c.opened) +
+                "', '', 'width=500,height=400')\" style='display:block;width:400px;"
+                "height:300px;background:" +
+                linkColour + "'>附件</div></body></html>"));
+        SaveDialogs dialogs(c.save ? &acceptTheProposal : &cancel);
+        // A click can be lost while the main window takes the focus back from the last popup.
+        const auto opened = [&] { return !shownPopups().empty() || dialogs.count() > 0; };
+        for (int attempt = 0; attempt < 5 && !opened(); ++attempt) {
+            clickTheLink();
+            processEventsUntil(opened, std::chrono::seconds(2));
+        }
+        if (!c.closes) {
+            ASSERT_TRUE(processEventsUntil([&] { return shownPopups().size() == 1; }));
+            QWebEnginePage* popupPage = shownPopups().front()->view().page();
+            ASSERT_TRUE(processEventsUntil([&] { return popupPage->history()->count() > 0; }));
+            popupPage->runJavaScript(followLink(QStringLiteral("/report")));
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return dialogs.count() == 1; }));
+        const QString offered = QDir(downloadFolder()).filePath("report.txt");
+        if (c.save) {
+            EXPECT_TRUE(processEventsUntil([&] { return contentOf(offered) == reportContent; }));
+        }
+        if (c.closes) {
+            EXPECT_TRUE(processEventsUntil([&] { return shownPopups().empty(); }))
+                << "an empty window stays";
+        } else {
+            processEventsFor(std::chrono::milliseconds(500));
+            EXPECT_EQ(shownPopups().size(), 1u) << "the window with a page closed";
+            for (PopupWindow* popup : shownPopups())
+                popup->close();
+        }
+        EXPECT_EQ(saved(), c.save ? "report.txt" : "");
+    }
 }

@@ -1,4 +1,5 @@
 #include "dialog_answerer.h"
+#include "dialog_place.h"
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
@@ -126,20 +127,16 @@ TEST_F(UnwantedPageDialogs, ADialogOfAHiddenWindowComesOverTheWindowShownOnThePa
         form->NxPageControl1->setActivePage(form->tsGMail);
         form->CoolTrayIcon1->HideToTray();
         ASSERT_TRUE(processEventsUntil([&] { return !form->Visible(); }));
-        bool windowShown = false;
-        bool overTheWindow = false;
-        TNxTabSheet* activePage = nullptr;
+        DialogPlace place;
         DialogAnswerer answerer([&](QWidget* dialog) {
-            windowShown = form->window().isVisible() && !form->window().isMinimized();
-            overTheWindow = dialog->parentWidget() == &form->window();
-            activePage = form->NxPageControl1->ActivePage();
+            place = placeOf(*dialog, *form);
             accept(dialog);
         });
         runScript(*(form->*c.browser), later("alert('会议提醒')"));
         ASSERT_TRUE(answerer.waitForDialog());
-        EXPECT_TRUE(windowShown);
-        EXPECT_TRUE(overTheWindow);
-        EXPECT_EQ(activePage, form->*c.page);
+        EXPECT_TRUE(place.windowShown);
+        EXPECT_TRUE(place.overTheWindow);
+        EXPECT_EQ(place.activePage, form->*c.page);
     }
 }
 

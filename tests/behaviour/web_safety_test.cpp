@@ -1,8 +1,10 @@
 #include "dialog_answerer.h"
+#include "dialog_place.h"
 #include "fake_tls_server.h"
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
+#include "tray/t_cool_tray_icon.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -10,7 +12,9 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QWebEngineSettings>
 #include <iostream>
@@ -66,7 +70,7 @@ std::vector<ExternalLinkCase> externalLinkCases() {
          true,
          Answer::Cancel,
          {},
-         mailHost + " 中的一个框架想要打开 ssh 链接"},
+         frameHost + "（" + mailHost + " 中的一个框架）想要打开 ssh 链接"},
         {"script without a click",
          clickablePage("<script>setTimeout(function(){ location.href = 'ssh://x'; }, 0);</script>"),
          false,
@@ -155,6 +159,79 @@ TEST_F(WebSafety, AnotherProgramsAddressOpensOnlyOnTheUsersYes) {
                   link.opened.join(' ').toStdString());
         EXPECT_EQ(answerer.seen(), !link.question.empty());
     }
+}
+
+namespace {
+// An address that reads "…gpj.exe" and "txt.exe" backwards when its direction overrides act,
+// and runs on far past any dialog's edge.
+const QString reorderingAddressScript =
+    QStringLiteral("'foo://x/%E2%80%AEtxt.exe?\\u202egpj.exe&' + 'A'.repeat(5000)");
+const QString reorderingAddress =
+    QStringLiteral("foo://x/%E2%80%AEtxt.exe?%E2%80%AEgpj.exe&") + QString(5000, u'A');
+} // namespace
+
+TEST_F(WebSafety, AnotherProgramsAddressShowsWhatOpensInAQuestionThatFitsTheScreen) {
+    QString question;
+    QRect screen, dialogFrame, openButton;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->metaObject()->className();
+        question = box->text();
+        screen = dialog->screen()->availableGeometry();
+        dialogFrame = dialog->frameGeometry();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "打开") {
+                openButton = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            }
+        }
+    });
+    ASSERT_TRUE(loadTestPage(
+        *form->EmbeddedWB1, mailHost, "/reordering",
+        clickablePage(greenBlock(
+            "div", "onclick=\"location.href = " + reorderingAddressScript.toStdString() + "\""))));
+    clickUntil([&] { return answerer.seen(); });
+    ASSERT_TRUE(answerer.waitForDialog());
+    const QString shown = QString(question).remove(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("foo://x/%E2%80%AEtxt.exe?%E2%80%AEgpj.exe&AAA")))
+        << question.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("AAA…AAA"))) << "the middle is cut";
+    for (char32_t c : question.toUcs4())
+        EXPECT_NE(QChar::category(c), QChar::Other_Format) << "shown as is: " << int(c);
+    EXPECT_TRUE(screen.contains(dialogFrame)) << dialogFrame.width() << "×" << dialogFrame.height()
+                                              << " on " << screen.width() << "×" << screen.height();
+    EXPECT_TRUE(!openButton.isEmpty() && screen.contains(openButton)) << "打开 is on the screen";
+    ASSERT_TRUE(processEventsUntil([&] { return !defaultBrowserCalls().isEmpty(); }));
+    EXPECT_EQ(defaultBrowserCalls().join(' ').toStdString(), reorderingAddress.toStdString())
+        << "the whole address opens";
+}
+
+TEST_F(WebSafety, AnotherProgramsAddressAskedForInTheTrayBringsItsPageBackFirst) {
+    ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "needs the test desktop's tray";
+    // The click allows the page to ask for a few seconds; it asks once it is out of sight, put
+    // away for another page and the window into the tray.
+    ASSERT_TRUE(loadTestPage(
+        *form->EmbeddedWB1, mailHost, "/later",
+        clickablePage(greenBlock("div", "onclick='window.clicked = true'") +
+                      "<script>document.addEventListener('visibilitychange', function() {"
+                      "  if (document.hidden && window.clicked) location.href = 'ssh://later';"
+                      "});</script>")));
+    DialogPlace place;
+    DialogAnswerer answerer([&](QWidget* dialog) {
+        place = placeOf(*dialog, *form);
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    clickUntil([&] { return runScript(*form->EmbeddedWB1, "window.clicked === true").toBool(); });
+    form->EmbeddedWB2->Tag = 1; // as after its first show: showing its tab loads nothing
+    form->NxPageControl1->setActivePage(form->tsCalendar);
+    form->CoolTrayIcon1->HideToTray();
+    ASSERT_TRUE(processEventsUntil([&] { return !form->Visible() || answerer.seen(); }));
+    ASSERT_FALSE(answerer.seen()) << "asked before the window was in the tray";
+    ASSERT_TRUE(answerer.waitForDialog());
+    EXPECT_TRUE(place.windowShown);
+    EXPECT_TRUE(place.overTheWindow);
+    EXPECT_EQ(place.activePage, form->tsGMail);
+    EXPECT_TRUE(defaultBrowserCalls().isEmpty());
 }
 
 TEST_F(WebSafety, TheProgramsOwnResourcesAreNotReachableFromPages) {

@@ -43,14 +43,15 @@ const HostileName hostileNames[] = {
     {"the address hostile too", "..",
      QUrl(QStringLiteral("http://mail.example/files/..%2F.bashrc")), "bashrc"},
     {"nothing anywhere", "/", QUrl(QStringLiteral("http://mail.example/")), "download"},
+    // Room is left for the ".download" the engine writes under: 246 bytes of NAME_MAX's 255.
     {"too long", QString("a").repeated(300) + ".pdf", attachmentAddress,
-     QString("a").repeated(251) + ".pdf"},
+     QString("a").repeated(242) + ".pdf"},
     {"too long in Chinese", QStringLiteral("报").repeated(100) + ".pdf", attachmentAddress,
-     QStringLiteral("报").repeated(83) + ".pdf"},
+     QStringLiteral("报").repeated(80) + ".pdf"},
     {"too long with pairs", QStringLiteral("😀").repeated(70) + ".txt", attachmentAddress,
-     QStringLiteral("😀").repeated(62) + ".txt"},
+     QStringLiteral("😀").repeated(60) + ".txt"},
     {"an extension with no room", "a." + QString("b").repeated(300), attachmentAddress,
-     "a." + QString("b").repeated(253)},
+     "a." + QString("b").repeated(244)},
 };
 } // namespace
 
@@ -59,7 +60,7 @@ TEST(DownloadFileName, AHostileNameBecomesAPlainNameOfItsOwn) {
         SCOPED_TRACE(name.what);
         const QString offered = safeDownloadFileName(name.pageName, name.address);
         EXPECT_EQ(offered.toStdString(), name.offered.toStdString());
-        EXPECT_LE(offered.toUtf8().size(), NAME_MAX);
+        EXPECT_LE(offered.toUtf8().size() + qsizetype(sizeof(".download") - 1), NAME_MAX);
         EXPECT_FALSE(offered.startsWith(u'.'));
         EXPECT_FALSE(offered.contains(u'/'));
         EXPECT_FALSE(offered.contains(u'\\'));
@@ -89,9 +90,9 @@ TEST(DownloadFileName, ATakenNameGetsTheFirstFreeNumber) {
     EXPECT_EQ(unusedFileName(dir, "link.txt").toStdString(), "link (1).txt")
         << "a dangling link is taken";
 
-    const QString longest = QString("a").repeated(NAME_MAX - 4) + ".pdf";
+    const QString longest = QString("a").repeated(longestDownloadFileName - 4) + ".pdf";
     create(longest);
     const QString numbered = unusedFileName(dir, longest);
     EXPECT_EQ(numbered.toStdString(),
-              (QString("a").repeated(NAME_MAX - 8) + " (1).pdf").toStdString());
+              (QString("a").repeated(longestDownloadFileName - 8) + " (1).pdf").toStdString());
 }

@@ -1,6 +1,7 @@
 #include "web/credentials_dialog.h"
 
 #include "components/program_icon.h"
+#include "web/dialog_text.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,8 +13,14 @@
 #include <QVBoxLayout>
 
 namespace {
+// A server may send a realm of thousands of characters; what is kept of it still tells the
+// login apart.
+constexpr qsizetype shownRealmLength = 300;
+constexpr qsizetype shownHostLength = 100;
+
+// The server's words, fitted to the dialog's width.
 QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(wrappedToWidth(text, parent->font(), dialogTextWidth), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -22,7 +29,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 QString question(const CredentialsRequest& request) {
     return (request.proxy ? QStringLiteral("代理服务器 %1 要求输入用户名和密码。")
                           : QStringLiteral("%1 要求输入用户名和密码。"))
-        .arg(request.host);
+        .arg(elidedInTheMiddle(request.host, shownHostLength));
 }
 } // namespace
 
@@ -35,7 +42,9 @@ std::optional<Credentials> askForCredentials(QWidget* parent, const CredentialsR
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(plainLabel(question(request), dialog));
     if (!request.realm.isEmpty())
-        layout->addWidget(plainLabel(QStringLiteral("领域：%1").arg(request.realm), dialog));
+        layout->addWidget(plainLabel(
+            QStringLiteral("领域：%1").arg(elidedInTheMiddle(request.realm, shownRealmLength)),
+            dialog));
     auto* fields = new QFormLayout;
     auto* user = new QLineEdit(dialog);
     user->setObjectName(QStringLiteral("user"));

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 #include <algorithm>
-#include <climits>
 
 namespace {
 bool isTextDirectionControl(char32_t c) {
@@ -43,15 +42,15 @@ qsizetype extensionStart(const QString& name) {
     return dot > 0 ? dot : name.size();
 }
 
-// stem and tail (the extension, or " (1)" and the extension) within NAME_MAX bytes: the stem
+// stem and tail (the extension, or " (1)" and the extension) within the longest name: the stem
 // is shortened, unless the tail alone leaves no room for it; then the whole is cut at the end.
 QString fitted(const QString& stem, const QString& tail) {
     const qsizetype tailLength = utf8Length(tail);
-    if (utf8Length(stem) + tailLength <= NAME_MAX)
+    if (utf8Length(stem) + tailLength <= longestDownloadFileName)
         return stem + tail;
-    if (tailLength >= NAME_MAX)
-        return cutToUtf8Length(stem + tail, NAME_MAX);
-    return cutToUtf8Length(stem, NAME_MAX - tailLength) + tail;
+    if (tailLength >= longestDownloadFileName)
+        return cutToUtf8Length(stem + tail, longestDownloadFileName);
+    return cutToUtf8Length(stem, longestDownloadFileName - tailLength) + tail;
 }
 
 QString cleaned(const QString& name) {

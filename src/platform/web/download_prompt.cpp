@@ -1,6 +1,7 @@
 #include "web/download_prompt.h"
 
 #include "web/automatic_download_limit.h"
+#include "web/download_failure_notice.h"
 #include "web/download_file_name.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void askWhereToSave(QWebEngineDownloadRequest* request, AutomaticDownloadLimit& 
     const QFileInfo target(chosen);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
+    noticeDownloadFailure(*download);
     download->accept();
 }
 } // namespace

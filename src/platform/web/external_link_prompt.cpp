@@ -1,6 +1,10 @@
 #include "web/external_link_prompt.h"
 
 #include "components/program_icon.h"
+#include "web/dialog_text.h"
+#include "web/shown_address.h"
+#include "web/site_name.h"
+#include "web/web_page.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -8,12 +12,17 @@
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
-// Longer addresses are cut in the question; the whole one is what opens.
+// Longer addresses lose their middle in the question; the whole one is what opens.
 constexpr qsizetype shownAddressLength = 300;
+// A host name has at most 253.
+constexpr qsizetype shownSiteLength = 100;
+
+QString shownSite(const QString& site) {
+    return elidedInTheMiddle(site.isEmpty() ? QStringLiteral("此网页") : site, shownSiteLength);
+}
 } // namespace
 
 bool isEngineScheme(const QString& scheme) {
@@ -27,33 +36,38 @@ bool isEngineScheme(const QString& scheme) {
     return engineSchemes.contains(scheme.toLower());
 }
 
-ExternalLinkPrompt::ExternalLinkPrompt(QWebEnginePage& page) : QObject(&page), m_page(page) {}
+ExternalLinkPrompt::ExternalLinkPrompt(WebPage& page) : QObject(&page), m_page(page) {}
 
 void ExternalLinkPrompt::offer(const QUrl& address, bool fromSubframe) {
     if (m_asking)
         return;
     m_asking = true;
-    const QUrl askingPage = m_page.url();
-    QTimer::singleShot(0, this, [this, address, askingPage, fromSubframe] {
-        if (ask(address, askingPage, fromSubframe))
+    const Asker asker{siteName(m_page.url()), m_page.actingFrame().site(), fromSubframe};
+    QTimer::singleShot(0, this, [this, address, asker] {
+        if (ask(address, asker))
             QDesktopServices::openUrl(address);
         m_asking = false;
     });
 }
 
-bool ExternalLinkPrompt::ask(const QUrl& address, const QUrl& askingPage, bool fromSubframe) const {
-    const QString site = askingPage.host().isEmpty() ? QStringLiteral("此网页") : askingPage.host();
-    const QString asks = fromSubframe ? QStringLiteral("%1 中的一个框架想要打开 %2 链接：")
-                                      : QStringLiteral("%1 想要打开 %2 链接：");
-    QString shown = address.toDisplayString();
-    if (shown.size() > shownAddressLength)
-        shown = shown.left(shownAddressLength) + QStringLiteral("…");
+bool ExternalLinkPrompt::ask(const QUrl& address, const Asker& asker) const {
+    QString who = shownSite(asker.page);
+    if (!asker.frame.isEmpty() && asker.frame != asker.page)
+        who = QStringLiteral("%1（%2 中的一个框架）").arg(shownSite(asker.frame), who);
+    else if (asker.fromSubframe)
+        who = QStringLiteral("%1 中的一个框架").arg(who);
+    const QString asks = QStringLiteral("%1想要打开 %2 链接：")
+                             .arg(who.endsWith(u'）') ? who : who + u' ',
+                                  elidedInTheMiddle(address.scheme(), shownSiteLength));
+    if (m_page.dialogs().beforeShowing)
+        m_page.dialogs().beforeShowing();
     QWidget* view = QWebEngineView::forPage(&m_page);
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("打开外部程序"),
-        asks.arg(site, address.scheme()) +
-            QStringLiteral("\n\n%1\n\n要交给系统中处理这种链接的程序打开吗？").arg(shown),
-        QMessageBox::NoButton, view ? view->window() : nullptr);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("打开外部程序"), {},
+                    QMessageBox::NoButton, view ? view->window() : nullptr);
+    box.setText(wrappedToWidth(asks + QStringLiteral("\n\n") +
+                                   elidedInTheMiddle(shownAddress(address), shownAddressLength) +
+                                   QStringLiteral("\n\n要交给系统中处理这种链接的程序打开吗？"),
+                               box.font(), dialogTextWidth));
     box.setWindowIcon(programIcon());
     box.setTextFormat(Qt::PlainText);
     QPushButton* open = box.addButton(QStringLiteral("打开"), QMessageBox::AcceptRole);

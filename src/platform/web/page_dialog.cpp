@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,20 +76,42 @@ template <class Read> PageDialogAnswer runWindowModal(QDialog* dialog, Read read
     return answer;
 }
 
+// A message box with the site it comes from and, when offered, the box to stop the page's
+// dialogs; accepted reads the answer off the closed box.
+template <class Accepted>
+PageDialogAnswer runBox(QMessageBox* box, const PageDialogRequest& request, Accepted accepted) {
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(siteLine(request.site));
+    if (request.offerBlocking)
+        box->setCheckBox(new QCheckBox(blockFurtherDialogsText()));
+    return runWindowModal(box, [box, accepted](int result) {
+        return PageDialogAnswer{
+            accepted(result), {}, box->checkBox() && box->checkBox()->isChecked()};
+    });
+}
+
 PageDialogAnswer runMessageBox(QWidget* parent, const PageDialogRequest& request) {
     const bool confirm = request.kind == PageDialogRequest::Confirm;
     auto* box =
         new QMessageBox(confirm ? QMessageBox::Question : QMessageBox::Warning, {}, request.message,
                         confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(siteLine(request.site));
-    if (request.offerBlocking)
-        box->setCheckBox(new QCheckBox(blockFurtherDialogsText()));
-    return runWindowModal(box, [box](int result) {
+    return runBox(box, request, [](int result) {
         // A click on OK ends it with that button's value, a plain accept() with Accepted.
-        const bool accepted = result == QMessageBox::Ok || result == QDialog::Accepted;
-        return PageDialogAnswer{accepted, {}, box->checkBox() && box->checkBox()->isChecked()};
+        return result == QMessageBox::Ok || result == QDialog::Accepted;
     });
+}
+
+// The engine's question before a page that asks is left, in the program's words; leaving is
+// the default, as in Chromium.
+PageDialogAnswer runLeaveQuestion(QWidget* parent, const PageDialogRequest& request) {
+    auto* box = new QMessageBox(QMessageBox::Question, {},
+                                QStringLiteral("确定要离开此页吗？\n您所做的更改可能不会保存。"),
+                                QMessageBox::NoButton, parent);
+    QPushButton* leave = box->addButton(QStringLiteral("离开"), QMessageBox::AcceptRole);
+    QPushButton* stay = box->addButton(QStringLiteral("留下"), QMessageBox::RejectRole);
+    box->setDefaultButton(leave);
+    box->setEscapeButton(stay);
+    return runBox(box, request, [box, leave](int) { return box->clickedButton() == leave; });
 }
 
 QWidget* messageWidget(const QString& message, QWidget* parent) {
@@ -151,6 +174,8 @@ QString blockFurtherDialogsText() {
 }
 
 PageDialogAnswer runPageDialog(QWidget* parent, const PageDialogRequest& request) {
+    if (request.kind == PageDialogRequest::Leave)
+        return runLeaveQuestion(parent, request);
     if (request.kind == PageDialogRequest::Prompt || isLong(request.message))
         return runTextDialog(parent, request);
     return runMessageBox(parent, request);

@@ -4,11 +4,11 @@
 
 class QWidget;
 
-// One alert, confirm or prompt of a page, as the user sees it: the program's caption and icon,
-// the page's text, the site it comes from, and, for a page that asks again and again, the
-// offer to hear no more from it.
+// One alert, confirm or prompt of a page, or its question before it is left, as the user sees
+// it: the program's caption and icon, the page's text, the site it comes from, and, for a page
+// that asks again and again, the offer to hear no more from it.
 struct PageDialogRequest {
-    enum Kind { Alert, Confirm, Prompt };
+    enum Kind { Alert, Confirm, Prompt, Leave };
     Kind kind = Alert;
     QString site;
     QString message;
@@ -17,8 +17,8 @@ struct PageDialogRequest {
 };
 
 struct PageDialogAnswer {
-    bool accepted = false;
-    QString text; // a prompt's, whole
+    bool accepted = false; // a question before leaving: leave
+    QString text;          // a prompt's, whole
     bool blockFurther = false;
 };
 

@@ -21,8 +21,10 @@ bool PageDialogRunner::inARow() const {
 
 PageDialogAnswer PageDialogRunner::ask(PageDialogRequest::Kind kind, const QUrl& origin,
                                        const QString& message, const QString& defaultValue) {
+    // A page stopped from asking is left when the user leaves it, as in Chromium: it must not
+    // keep the user on it by asking.
     if (m_blocked)
-        return {};
+        return {kind == PageDialogRequest::Leave, {}, false};
     if (beforeShowing)
         beforeShowing();
     QWidget* view = QWebEngineView::forPage(&m_page);

@@ -1,6 +1,7 @@
 #include "web/popup_window.h"
 
 #include "web/browser_frame.h"
+#include "web/close_on_first_download.h"
 #include "web/ctrl_shortcut_filter.h"
 #include "web/site_name.h"
 #include "web/web_page.h"
@@ -38,6 +39,7 @@ PopupWindow::PopupWindow(const NewWindowPolicy& policy)
                 handleNewWindow(request, m_page->url(), m_policy);
             });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    closeOnFirstDownload(*this, *m_page);
     connect(m_page, &QWebEnginePage::titleChanged, this, &PopupWindow::updateTitle);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PopupWindow::updateTitle);
 }

@@ -3,6 +3,8 @@
 #include "web/authentication_prompt.h"
 #include "web/external_link_prompt.h"
 
+#include <QCoreApplication>
+
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), m_externalLinks(new ExternalLinkPrompt(*this)) {
     askForLogins(*this);
@@ -20,15 +22,25 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool
     return false;
 }
 
-void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                       const QString&) {}
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                       const QString&) {
+    m_actingFrame.take(message);
+}
 
 void WebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     m_dialogs.ask(PageDialogRequest::Alert, securityOrigin, msg);
 }
 
 bool WebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
-    return m_dialogs.ask(PageDialogRequest::Confirm, securityOrigin, msg).accepted;
+    // Qt WebEngine 6.4 asks before a page that asks is left (beforeunload) through here, with a
+    // fixed text of its own, in English outside a Chinese locale.
+    static const QString leaveQuestion = QCoreApplication::translate(
+        "QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    return m_dialogs
+        .ask(msg == leaveQuestion ? PageDialogRequest::Leave : PageDialogRequest::Confirm,
+             securityOrigin, msg)
+        .accepted;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,

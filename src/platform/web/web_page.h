@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/acting_frame.h"
 #include "web/page_dialog_runner.h"
 #include "web/user_agent_redirects.h"
 
@@ -18,6 +19,7 @@ public:
     static QString dialogCaption();
 
     PageDialogRunner& dialogs() { return m_dialogs; }
+    const ActingFrame& actingFrame() const { return m_actingFrame; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -29,6 +31,7 @@ protected:
                           const QString& defaultValue, QString* result) override;
 
 private:
+    ActingFrame m_actingFrame{*this};
     ExternalLinkPrompt* m_externalLinks;
     PageDialogRunner m_dialogs{*this};
     UserAgentRedirects m_userAgentRedirects;
