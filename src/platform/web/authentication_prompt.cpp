@@ -5,10 +5,7 @@
 #include "web/web_page.h"
 
 #include <QAuthenticator>
-#include <QChildEvent>
-#include <QDialog>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -39,24 +36,20 @@ public:
     void ask(const QUrl& address, QAuthenticator& authenticator,
              const CredentialsRequest& request) {
         const Key key{request.proxy, request.host, request.realm};
-        if (m_cancelled.contains(key))
-            return fill(authenticator, std::nullopt);
-        if (const auto open = m_open.find(key); open != m_open.end() && open->second->dialog) {
-            const std::shared_ptr<Question> question = open->second;
-            return fill(authenticator, question->wait());
-        }
-        // The engine asks for each request that met the challenge, one after the other. An
-        // address asking again after it was given the answer was refused it: the user is asked.
-        if (const auto given = m_given.find(key); given != m_given.end()) {
-            if (given->second.addresses.insert(address).second)
-                return fill(authenticator, given->second.credentials);
-            m_given.erase(given);
-        }
+        if (const auto known = knownAnswer(key, address))
+            return fill(authenticator, *known);
+        // Bringing the page up may run other requests of this challenge, which then ask first.
+        if (m_page.dialogs().beforeShowing)
+            m_page.dialogs().beforeShowing();
+        if (const auto known = knownAnswer(key, address))
+            return fill(authenticator, *known);
         auto question = std::make_shared<Question>();
         m_open[key] = question;
         QPointer<LoginQuestions> alive(this);
-        const std::optional<Credentials> answer = putQuestion(*question, request);
-        question->settle(answer);
+        QWidget* view = QWebEngineView::forPage(&m_page);
+        const CredentialsAnswer answer = askForCredentials(
+            view ? view->window() : nullptr, request,
+            [question](const CredentialsAnswer& given) { question->settle(given); });
         if (alive) {
             m_open.erase(key);
             if (answer)
@@ -79,12 +72,11 @@ private:
     // their own, each inside the dialog's: they hear it when the dialog finishes, before its
     // own loop can end.
     struct Question {
-        QPointer<QDialog> dialog;
         bool settled = false;
-        std::optional<Credentials> answer;
+        CredentialsAnswer answer;
         std::vector<QEventLoop*> waiting;
 
-        std::optional<Credentials> wait() {
+        CredentialsAnswer wait() {
             QEventLoop loop;
             waiting.push_back(&loop);
             if (!settled)
@@ -93,7 +85,7 @@ private:
             return answer;
         }
 
-        void settle(std::optional<Credentials> given) {
+        void settle(CredentialsAnswer given) {
             if (settled)
                 return;
             settled = true;
@@ -103,48 +95,25 @@ private:
         }
     };
 
-    // Catches the dialog askForCredentials makes over the window, to learn its answer as soon
-    // as it is given. Polished, at its show, it is whole; when added it is not a QDialog yet.
-    class DialogCatcher : public QObject {
-    public:
-        DialogCatcher(QWidget* window, Question& question) : m_question(question) {
-            if (window)
-                window->installEventFilter(this);
+    // The answer a request of the challenge gets without a question of its own, if any: none
+    // after a cancel, the open question's once it is given, the one given for another address.
+    // An address asking again after it was given the answer was refused it: the user is asked.
+    std::optional<CredentialsAnswer> knownAnswer(const Key& key, const QUrl& address) {
+        if (m_cancelled.contains(key))
+            return CredentialsAnswer();
+        if (const auto open = m_open.find(key); open != m_open.end()) {
+            const std::shared_ptr<Question> question = open->second;
+            return question->wait();
         }
-
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() != QEvent::ChildPolished || m_question.dialog)
-                return false;
-            auto* dialog = qobject_cast<QDialog*>(static_cast<QChildEvent*>(event)->child());
-            if (!dialog)
-                return false;
-            m_question.dialog = dialog;
-            Question* question = &m_question;
-            connect(dialog, &QDialog::finished, dialog, [question, dialog](int result) {
-                auto* user = dialog->findChild<QLineEdit*>(QStringLiteral("user"));
-                auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("password"));
-                if (result == QDialog::Accepted && user && password)
-                    question->settle(Credentials{user->text(), password->text()});
-                else
-                    question->settle(std::nullopt);
-            });
-            return false;
+        if (const auto given = m_given.find(key); given != m_given.end()) {
+            if (given->second.addresses.insert(address).second)
+                return given->second.credentials;
+            m_given.erase(given);
         }
-
-    private:
-        Question& m_question;
-    };
-
-    std::optional<Credentials> putQuestion(Question& question, const CredentialsRequest& request) {
-        if (m_page.dialogs().beforeShowing)
-            m_page.dialogs().beforeShowing();
-        QWidget* view = QWebEngineView::forPage(&m_page);
-        QWidget* window = view ? view->window() : nullptr;
-        DialogCatcher catcher(window, question);
-        return askForCredentials(window, request);
+        return std::nullopt;
     }
 
-    static void fill(QAuthenticator& authenticator, const std::optional<Credentials>& answer) {
+    static void fill(QAuthenticator& authenticator, const CredentialsAnswer& answer) {
         if (!answer) {
             // A null authenticator is what makes the engine give up and show the response.
             authenticator = QAuthenticator();

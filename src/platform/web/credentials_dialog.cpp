@@ -33,7 +33,8 @@ QString question(const CredentialsRequest& request) {
 }
 } // namespace
 
-std::optional<Credentials> askForCredentials(QWidget* parent, const CredentialsRequest& request) {
+CredentialsAnswer askForCredentials(QWidget* parent, const CredentialsRequest& request,
+                                    const std::function<void(const CredentialsAnswer&)>& answered) {
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setWindowTitle(QStringLiteral("需要登录"));
     dialog->setWindowIcon(programIcon());
@@ -61,12 +62,20 @@ std::optional<Credentials> askForCredentials(QWidget* parent, const CredentialsR
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
 
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog)
+    CredentialsAnswer answer;
+    bool heard = false;
+    QObject::connect(dialog, &QDialog::finished, dialog, [&, user, password](int result) {
+        if (result == QDialog::Accepted)
+            answer = Credentials{user->text(), password->text()};
+        heard = true;
+        answered(answer);
+    });
+    dialog->exec();
+    if (!dialog) {
+        if (!heard)
+            answered(std::nullopt);
         return std::nullopt;
-    std::optional<Credentials> answer;
-    if (accepted)
-        answer = Credentials{user->text(), password->text()};
+    }
     delete dialog;
     return answer;
 }

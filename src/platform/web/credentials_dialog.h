@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -17,6 +18,10 @@ struct Credentials {
     QString password;
 };
 
+using CredentialsAnswer = std::optional<Credentials>;
+
 // Asks for a user name and a password, the password masked, modal to the parent's window;
-// nullopt when the user cancels or the program ends meanwhile.
-std::optional<Credentials> askForCredentials(QWidget* parent, const CredentialsRequest& request);
+// nullopt when the user cancels or the program ends meanwhile. answered hears the answer as the
+// dialog finishes, while loops run inside the dialog's own are still running.
+CredentialsAnswer askForCredentials(QWidget* parent, const CredentialsRequest& request,
+                                    const std::function<void(const CredentialsAnswer&)>& answered);
