@@ -1,4 +1,5 @@
 #include "dialog_answerer.h"
+#include "fake_tls_server.h"
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
@@ -244,4 +245,112 @@ TEST_F(PopupWindows, APdfAttachmentShowsInThePopupInsteadOfDownloading) {
     processEventsFor(std::chrono::milliseconds(500));
     EXPECT_TRUE(downloads.isEmpty()) << "the engine's viewer shows it";
     EXPECT_FALSE(refuse.seen());
+}
+
+namespace {
+// The ways sites fill a window they opened blank (print views, compose windows).
+struct BlankWrite {
+    const char* what;
+    const char* script;
+};
+
+const BlankWrite blankWrites[] = {
+    {"document.write", "w.document.write('<title>打印</title><p>写进空白窗口</p>'); "
+                       "w.document.close();"},
+    {"body.innerHTML", "w.document.body.innerHTML = '<p>写进空白窗口</p>';"},
+    {"textContent", "w.document.body.textContent = '写进空白窗口';"},
+};
+
+enum class Writer { TabPage, CrossOriginFrame, PopupPage };
+
+struct WriterCase {
+    const char* what;
+    Writer writer;
+};
+
+const WriterCase writers[] = {
+    {"the tab's page", Writer::TabPage},
+    {"a cross-origin frame in the tab's page", Writer::CrossOriginFrame},
+    {"a popup's page", Writer::PopupPage},
+};
+
+// A page that, on a click anywhere, opens a blank popup and writes into it.
+std::string blankWriterPage(const BlankWrite& write) {
+    return clickablePage("div", "onclick='openAndWrite()'",
+                         std::string("function openAndWrite() {"
+                                     "  var w = window.open('about:blank', '', "
+                                     "'width=450,height=500'); ") +
+                             write.script + " }");
+}
+
+// A page that a cross-origin frame fills, every click landing in the frame.
+std::string framingPage(const std::string& frameAddress) {
+    return "<html><body style='margin:0'><iframe src='" + frameAddress +
+           "' style='border:0;display:block;width:100vw;height:100vh'></iframe></body></html>";
+}
+
+QString popupText(PopupWindow& popup) {
+    return runScript(popup.view(), QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
+}
+} // namespace
+
+TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndTheProgramLivesOn) {
+    for (const std::string scheme : {"http", "https"}) {
+        // The mail host and a host of another origin, each on the server for its scheme.
+        const std::string other = scheme == "http" ? "elsewhere.example" : SecureHost;
+        const auto serve = [&](const std::string& host, const std::string& path,
+                               const std::string& html) {
+            if (scheme == "http")
+                fakeServer().setPage(host, path, html);
+            else
+                secureServer().setPage(path, html);
+            return scheme + "://" + host + path;
+        };
+        for (const WriterCase& writer : writers) {
+            for (const BlankWrite& write : blankWrites) {
+                SCOPED_TRACE(scheme + ", from " + writer.what + ", " + write.what);
+                std::string openingPage;
+                if (writer.writer == Writer::TabPage) {
+                    openingPage = blankWriterPage(write);
+                } else if (writer.writer == Writer::CrossOriginFrame) {
+                    openingPage =
+                        framingPage(serve(other, "/writer-frame", blankWriterPage(write)));
+                } else {
+                    openingPage = clickablePage(
+                        "div", popupOnClick(serve(other, "/writer-popup", blankWriterPage(write))));
+                }
+                ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, mailHost, "/blank",
+                                         "<body style='background:#fff'></body>"));
+                ASSERT_TRUE(waitUntilPainted(*form->EmbeddedWB1, QPoint(100, 100), Qt::white));
+                QSignalSpy loaded(&form->EmbeddedWB1->view(), &QWebEngineView::loadFinished);
+                form->EmbeddedWB1->view().load(
+                    QUrl(QString::fromStdString(serve(mailHost, "/writer", openingPage))));
+                ASSERT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
+                ASSERT_TRUE(clickWhenPainted(form->EmbeddedWB1->view()));
+                PopupWindow* opener = nullptr;
+                if (writer.writer == Writer::PopupPage) {
+                    opener = waitForPopup();
+                    ASSERT_NE(opener, nullptr);
+                    ASSERT_TRUE(clickWhenPainted(opener->view()));
+                }
+                QPointer<PopupWindow> written;
+                ASSERT_TRUE(processEventsUntil([&] {
+                    for (PopupWindow* popup : shownPopups()) {
+                        if (popup != opener)
+                            written = popup;
+                    }
+                    return !written.isNull();
+                })) << "the blank popup opened";
+                EXPECT_TRUE(processEventsUntil([&] {
+                    return written && popupText(*written) == "写进空白窗口";
+                })) << "the popup shows what its opener wrote";
+                EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42)
+                    << "the tab's page still answers";
+                for (PopupWindow* popup : shownPopups())
+                    popup->close();
+                ASSERT_TRUE(processEventsUntil([] { return shownPopups().empty(); }));
+            }
+        }
+    }
 }

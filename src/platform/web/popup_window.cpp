@@ -2,6 +2,7 @@
 
 #include "web/browser_frame.h"
 #include "web/ctrl_shortcut_filter.h"
+#include "web/first_document_preferences.h"
 #include "web/site_name.h"
 #include "web/web_page.h"
 #include "web/web_profile.h"
@@ -51,6 +52,8 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request) {
     const QWidget* over = m_policy.owner ? m_policy.owner->window() : nullptr;
     const QScreen* screen = over ? over->screen() : this->screen();
     request.openIn(m_page);
+    if (keepsOpenersDocument(request.requestedUrl()))
+        makeFirstDocumentPreferences(*m_page);
     showOver(sizeFor(request.requestedGeometry(), screen->availableGeometry()));
 }
 
