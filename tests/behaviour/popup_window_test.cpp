@@ -4,6 +4,7 @@
 #include "page_loader.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
+#include "web/origin_line.h"
 #include "web/popup_window.h"
 #include "web/web_profile.h"
 
@@ -107,12 +108,12 @@ TEST_F(PopupWindows, ASignInPopupHasTheSessionAnswersItsOpenerAndClosesWhenItIsD
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
 }
 
-TEST_F(PopupWindows, APopupIsTitledAndNamedWithItsPageAndHostAndSizedAsAskedOverTheMainWindow) {
+TEST_F(PopupWindows, APopupIsTitledAndNamedWithItsHostAndPageAndSizedAsAskedOverTheMainWindow) {
     fakeServer().setPage(signInHost, "/titled", "<title>标题</title>");
     clickInMailPage(clickablePage("div", popupOnClick("http://" + signInHost + "/titled")));
     PopupWindow* popup = waitForPopup();
     ASSERT_NE(popup, nullptr);
-    const QString expectedTitle = QString::fromStdString("标题 - " + signInHost);
+    const QString expectedTitle = QString::fromStdString(signInHost + " - 标题");
     EXPECT_TRUE(processEventsUntil([&] { return popup->windowTitle() == expectedTitle; }))
         << popup->windowTitle().toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name),
@@ -353,4 +354,102 @@ TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndThePro
             }
         }
     }
+}
+
+namespace {
+// A sign-in form that calls itself another site's, as a third party's page would make one.
+const std::string fakeSignIn = "<title>登录 - accounts.google.com</title><form>"
+                               "<input name=user><input type=password name=pass></form>";
+
+struct ForeignPopupCase {
+    const char* what;
+    // Run on a click in the cross-origin frame.
+    std::string script;
+};
+
+std::vector<ForeignPopupCase> foreignPopupCases() {
+    const std::string features = "'', 'width=450,height=400'";
+    const std::string padding = "'\\u2003'.repeat(300) + ";
+    return {
+        {"a blob the frame made", "window.open(window.URL.createObjectURL(new Blob(['" +
+                                      fakeSignIn + "'], {type: 'text/html;charset=utf-8'})), " +
+                                      features + ")"},
+        {"a blob whose title is padded to push the host out of sight",
+         "window.open(window.URL.createObjectURL(new Blob(['<title>' + " + padding +
+             "'登录 - accounts.google.com</title>'], {type: 'text/html;charset=utf-8'})), " +
+             features + ")"},
+        {"a blank window the frame writes into", "var w = window.open('about:blank', " + features +
+                                                     "); w.document.write('" + fakeSignIn +
+                                                     "'); w.document.close()"},
+        {"a blank window the frame fills without writing",
+         "var w = window.open('about:blank', " + features +
+             "); w.document.title = '登录 - accounts.google.com';"
+             " w.document.body.innerHTML = '<form><input type=password></form>'"},
+        {"a data address, which the engine keeps blank",
+         "window.open('data:text/html,<title>accounts.google.com</title>', " + features + ")"},
+    };
+}
+
+OriginLine* originLineOf(PopupWindow& popup) {
+    return popup.findChild<OriginLine*>();
+}
+} // namespace
+
+TEST_F(PopupWindows, APopupAFrameOpensNamesTheFramesOriginWhereThePageCannotHideIt) {
+    const std::string frameOrigin = "http://elsewhere.example";
+    for (const ForeignPopupCase& test : foreignPopupCases()) {
+        SCOPED_TRACE(test.what);
+        fakeServer().setPage("elsewhere.example", "/offer",
+                             clickablePage("div", "onclick=\"" + test.script + "\""));
+        ASSERT_NO_FATAL_FAILURE(clickInMailPage(framingPage(frameOrigin + "/offer")));
+        const QPointer<PopupWindow> popup = waitForPopup();
+        ASSERT_TRUE(popup);
+        OriginLine* line = originLineOf(*popup);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(processEventsUntil([&] {
+            return line->origin() == QString::fromStdString(frameOrigin) &&
+                   popup->windowTitle().startsWith(QStringLiteral("elsewhere.example"));
+        })) << "origin line "
+            << line->origin().toStdString() << ", title "
+            << popup->windowTitle().left(80).toStdString();
+        EXPECT_FALSE(popup->windowTitle().startsWith(QStringLiteral("登录")));
+        EXPECT_FALSE(line->origin().contains(QStringLiteral("mail"))) << "not the page around it";
+        EXPECT_EQ(line->mapTo(popup, QPoint(0, 0)).y(), 0) << "at the top";
+        EXPECT_GE(popup->view().mapTo(popup, QPoint(0, 0)).y(), line->height())
+            << "above the page, which cannot draw over it";
+        popup->close();
+        ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    }
+}
+
+TEST_F(PopupWindows, TheOriginLineFollowsThePopupAcrossSitesAndCutsALongOriginInTheMiddle) {
+    const std::string longHost = std::string(60, 'a') + ".example";
+    secureServer().setPage("/start", "<title>开始</title>开始");
+    fakeServer().setPage(longHost, "/far", "<title>远处</title>远处");
+    clickInMailPage(
+        clickablePage("div", popupOnClick("https://" + std::string(SecureHost) + "/start")));
+    const QPointer<PopupWindow> popup = waitForPopup();
+    ASSERT_TRUE(popup);
+    OriginLine* line = originLineOf(*popup);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return line->origin() == QStringLiteral("https://%1").arg(SecureHost);
+    })) << line->origin().toStdString();
+
+    popup->view().page()->runJavaScript(
+        QString::fromStdString("location.href = 'http://" + longHost + "/far'"));
+    const QString farOrigin = QString::fromStdString("http://" + longHost);
+    ASSERT_TRUE(processEventsUntil([&] { return line->origin() == farOrigin; }))
+        << line->origin().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return popup->windowTitle() == QString::fromStdString(longHost + " - 远处");
+    })) << popup->windowTitle().toStdString();
+
+    popup->resize(300, 300);
+    ASSERT_TRUE(processEventsUntil([&] { return line->width() <= 300; }));
+    EXPECT_TRUE(line->text().contains(QChar(0x2026))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("http://aaa")));
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral(".example")));
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus) << "Tab never stops in it";
 }

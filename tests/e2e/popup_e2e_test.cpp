@@ -4,7 +4,7 @@
 
 namespace {
 const std::string signInHost = SignInHost;
-const std::string popupTitle = "登录 - " + signInHost;
+const std::string popupTitle = signInHost + " - 登录";
 constexpr std::uint32_t clickable = 0x99cc99;
 } // namespace
 
