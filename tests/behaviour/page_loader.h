@@ -34,17 +34,22 @@ inline bool waitUntilPainted(TEmbeddedWB& browser, QPoint point, QColor colour) 
 }
 
 // Runs a script in the page and waits for its result; a result that comes too late is dropped.
-inline QVariant runScript(TEmbeddedWB& browser, const QString& script,
+inline QVariant runScript(QWebEngineView& view, const QString& script,
                           std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
     struct Outcome {
         QVariant result;
         bool done = false;
     };
     auto outcome = std::make_shared<Outcome>();
-    browser.view().page()->runJavaScript(script, [outcome](const QVariant& value) {
+    view.page()->runJavaScript(script, [outcome](const QVariant& value) {
         outcome->result = value;
         outcome->done = true;
     });
     processEventsUntil([&] { return outcome->done; }, timeout);
     return outcome->result;
+}
+
+inline QVariant runScript(TEmbeddedWB& browser, const QString& script,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+    return runScript(browser.view(), script, timeout);
 }

@@ -1,8 +1,10 @@
 #include "dialog_answerer.h"
+#include "fake_tls_server.h"
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
+#include "web/origin_line.h"
 #include "web/popup_window.h"
 #include "web/web_profile.h"
 
@@ -106,12 +108,12 @@ TEST_F(PopupWindows, ASignInPopupHasTheSessionAnswersItsOpenerAndClosesWhenItIsD
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
 }
 
-TEST_F(PopupWindows, APopupIsTitledAndNamedWithItsPageAndHostAndSizedAsAskedOverTheMainWindow) {
+TEST_F(PopupWindows, APopupIsTitledAndNamedWithItsHostAndPageAndSizedAsAskedOverTheMainWindow) {
     fakeServer().setPage(signInHost, "/titled", "<title>标题</title>");
     clickInMailPage(clickablePage("div", popupOnClick("http://" + signInHost + "/titled")));
     PopupWindow* popup = waitForPopup();
     ASSERT_NE(popup, nullptr);
-    const QString expectedTitle = QString::fromStdString("标题 - " + signInHost);
+    const QString expectedTitle = QString::fromStdString(signInHost + " - 标题");
     EXPECT_TRUE(processEventsUntil([&] { return popup->windowTitle() == expectedTitle; }))
         << popup->windowTitle().toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name),
@@ -244,4 +246,210 @@ TEST_F(PopupWindows, APdfAttachmentShowsInThePopupInsteadOfDownloading) {
     processEventsFor(std::chrono::milliseconds(500));
     EXPECT_TRUE(downloads.isEmpty()) << "the engine's viewer shows it";
     EXPECT_FALSE(refuse.seen());
+}
+
+namespace {
+// The ways sites fill a window they opened blank (print views, compose windows).
+struct BlankWrite {
+    const char* what;
+    const char* script;
+};
+
+const BlankWrite blankWrites[] = {
+    {"document.write", "w.document.write('<title>打印</title><p>写进空白窗口</p>'); "
+                       "w.document.close();"},
+    {"body.innerHTML", "w.document.body.innerHTML = '<p>写进空白窗口</p>';"},
+    {"textContent", "w.document.body.textContent = '写进空白窗口';"},
+};
+
+enum class Writer { TabPage, CrossOriginFrame, PopupPage };
+
+struct WriterCase {
+    const char* what;
+    Writer writer;
+};
+
+const WriterCase writers[] = {
+    {"the tab's page", Writer::TabPage},
+    {"a cross-origin frame in the tab's page", Writer::CrossOriginFrame},
+    {"a popup's page", Writer::PopupPage},
+};
+
+// A page that, on a click anywhere, opens a blank popup and writes into it.
+std::string blankWriterPage(const BlankWrite& write) {
+    return clickablePage("div", "onclick='openAndWrite()'",
+                         std::string("function openAndWrite() {"
+                                     "  var w = window.open('about:blank', '', "
+                                     "'width=450,height=500'); ") +
+                             write.script + " }");
+}
+
+// A page that a cross-origin frame fills, every click landing in the frame.
+std::string framingPage(const std::string& frameAddress) {
+    return "<html><body style='margin:0'><iframe src='" + frameAddress +
+           "' style='border:0;display:block;width:100vw;height:100vh'></iframe></body></html>";
+}
+
+QString popupText(PopupWindow& popup) {
+    return runScript(popup.view(), QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
+}
+} // namespace
+
+TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndTheProgramLivesOn) {
+    for (const std::string scheme : {"http", "https"}) {
+        // The mail host and a host of another origin, each on the server for its scheme.
+        const std::string other = scheme == "http" ? "elsewhere.example" : SecureHost;
+        const auto serve = [&](const std::string& host, const std::string& path,
+                               const std::string& html) {
+            if (scheme == "http")
+                fakeServer().setPage(host, path, html);
+            else
+                secureServer().setPage(path, html);
+            return scheme + "://" + host + path;
+        };
+        for (const WriterCase& writer : writers) {
+            for (const BlankWrite& write : blankWrites) {
+                SCOPED_TRACE(scheme + ", from " + writer.what + ", " + write.what);
+                std::string openingPage;
+                if (writer.writer == Writer::TabPage) {
+                    openingPage = blankWriterPage(write);
+                } else if (writer.writer == Writer::CrossOriginFrame) {
+                    openingPage =
+                        framingPage(serve(other, "/writer-frame", blankWriterPage(write)));
+                } else {
+                    openingPage = clickablePage(
+                        "div", popupOnClick(serve(other, "/writer-popup", blankWriterPage(write))));
+                }
+                ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, mailHost, "/blank",
+                                         "<body style='background:#fff'></body>"));
+                ASSERT_TRUE(waitUntilPainted(*form->EmbeddedWB1, QPoint(100, 100), Qt::white));
+                QSignalSpy loaded(&form->EmbeddedWB1->view(), &QWebEngineView::loadFinished);
+                form->EmbeddedWB1->view().load(
+                    QUrl(QString::fromStdString(serve(mailHost, "/writer", openingPage))));
+                ASSERT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
+                ASSERT_TRUE(clickWhenPainted(form->EmbeddedWB1->view()));
+                PopupWindow* opener = nullptr;
+                if (writer.writer == Writer::PopupPage) {
+                    opener = waitForPopup();
+                    ASSERT_NE(opener, nullptr);
+                    ASSERT_TRUE(clickWhenPainted(opener->view()));
+                }
+                QPointer<PopupWindow> written;
+                ASSERT_TRUE(processEventsUntil([&] {
+                    for (PopupWindow* popup : shownPopups()) {
+                        if (popup != opener)
+                            written = popup;
+                    }
+                    return !written.isNull();
+                })) << "the blank popup opened";
+                EXPECT_TRUE(processEventsUntil([&] {
+                    return written && popupText(*written) == "写进空白窗口";
+                })) << "the popup shows what its opener wrote";
+                EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42)
+                    << "the tab's page still answers";
+                for (PopupWindow* popup : shownPopups())
+                    popup->close();
+                ASSERT_TRUE(processEventsUntil([] { return shownPopups().empty(); }));
+            }
+        }
+    }
+}
+
+namespace {
+// A sign-in form that calls itself another site's, as a third party's page would make one.
+const std::string fakeSignIn = "<title>登录 - accounts.google.com</title><form>"
+                               "<input name=user><input type=password name=pass></form>";
+
+struct ForeignPopupCase {
+    const char* what;
+    // Run on a click in the cross-origin frame.
+    std::string script;
+};
+
+std::vector<ForeignPopupCase> foreignPopupCases() {
+    const std::string features = "'', 'width=450,height=400'";
+    const std::string padding = "'\\u2003'.repeat(300) + ";
+    return {
+        {"a blob the frame made", "window.open(window.URL.createObjectURL(new Blob(['" +
+                                      fakeSignIn + "'], {type: 'text/html;charset=utf-8'})), " +
+                                      features + ")"},
+        {"a blob whose title is padded to push the host out of sight",
+         "window.open(window.URL.createObjectURL(new Blob(['<title>' + " + padding +
+             "'登录 - accounts.google.com</title>'], {type: 'text/html;charset=utf-8'})), " +
+             features + ")"},
+        {"a blank window the frame writes into", "var w = window.open('about:blank', " + features +
+                                                     "); w.document.write('" + fakeSignIn +
+                                                     "'); w.document.close()"},
+        {"a blank window the frame fills without writing",
+         "var w = window.open('about:blank', " + features +
+             "); w.document.title = '登录 - accounts.google.com';"
+             " w.document.body.innerHTML = '<form><input type=password></form>'"},
+        {"a data address, which the engine keeps blank",
+         "window.open('data:text/html,<title>accounts.google.com</title>', " + features + ")"},
+    };
+}
+
+OriginLine* originLineOf(PopupWindow& popup) {
+    return popup.findChild<OriginLine*>();
+}
+} // namespace
+
+TEST_F(PopupWindows, APopupAFrameOpensNamesTheFramesOriginWhereThePageCannotHideIt) {
+    const std::string frameOrigin = "http://elsewhere.example";
+    for (const ForeignPopupCase& test : foreignPopupCases()) {
+        SCOPED_TRACE(test.what);
+        fakeServer().setPage("elsewhere.example", "/offer",
+                             clickablePage("div", "onclick=\"" + test.script + "\""));
+        ASSERT_NO_FATAL_FAILURE(clickInMailPage(framingPage(frameOrigin + "/offer")));
+        const QPointer<PopupWindow> popup = waitForPopup();
+        ASSERT_TRUE(popup);
+        OriginLine* line = originLineOf(*popup);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(processEventsUntil([&] {
+            return line->origin() == QString::fromStdString(frameOrigin) &&
+                   popup->windowTitle().startsWith(QStringLiteral("elsewhere.example"));
+        })) << "origin line "
+            << line->origin().toStdString() << ", title "
+            << popup->windowTitle().left(80).toStdString();
+        EXPECT_FALSE(popup->windowTitle().startsWith(QStringLiteral("登录")));
+        EXPECT_FALSE(line->origin().contains(QStringLiteral("mail"))) << "not the page around it";
+        EXPECT_EQ(line->mapTo(popup, QPoint(0, 0)).y(), 0) << "at the top";
+        EXPECT_GE(popup->view().mapTo(popup, QPoint(0, 0)).y(), line->height())
+            << "above the page, which cannot draw over it";
+        popup->close();
+        ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    }
+}
+
+TEST_F(PopupWindows, TheOriginLineFollowsThePopupAcrossSitesAndCutsALongOriginInTheMiddle) {
+    const std::string longHost = std::string(60, 'a') + ".example";
+    secureServer().setPage("/start", "<title>开始</title>开始");
+    fakeServer().setPage(longHost, "/far", "<title>远处</title>远处");
+    clickInMailPage(
+        clickablePage("div", popupOnClick("https://" + std::string(SecureHost) + "/start")));
+    const QPointer<PopupWindow> popup = waitForPopup();
+    ASSERT_TRUE(popup);
+    OriginLine* line = originLineOf(*popup);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return line->origin() == QStringLiteral("https://%1").arg(SecureHost);
+    })) << line->origin().toStdString();
+
+    popup->view().page()->runJavaScript(
+        QString::fromStdString("location.href = 'http://" + longHost + "/far'"));
+    const QString farOrigin = QString::fromStdString("http://" + longHost);
+    ASSERT_TRUE(processEventsUntil([&] { return line->origin() == farOrigin; }))
+        << line->origin().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return popup->windowTitle() == QString::fromStdString(longHost + " - 远处");
+    })) << popup->windowTitle().toStdString();
+
+    popup->resize(300, 300);
+    ASSERT_TRUE(processEventsUntil([&] { return line->width() <= 300; }));
+    EXPECT_TRUE(line->text().contains(QChar(0x2026))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("http://aaa")));
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral(".example")));
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus) << "Tab never stops in it";
 }

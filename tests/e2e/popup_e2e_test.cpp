@@ -4,8 +4,17 @@
 
 namespace {
 const std::string signInHost = SignInHost;
-const std::string popupTitle = "登录 - " + signInHost;
+const std::string popupTitle = signInHost + " - 登录";
 constexpr std::uint32_t clickable = 0x99cc99;
+
+// The program's window up with this title, if there is one.
+std::optional<xcb_window_t> shownWindowTitled(X11Driver& x11, const std::string& title) {
+    for (const xcb_window_t candidate : x11.findWindowsByClass("Pelorin")) {
+        if (x11.title(candidate) == title && x11.isViewable(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 // A sign-in popup opened from the mail page, up over the main window.
@@ -24,13 +33,7 @@ protected:
                        "<body style='background:#fff'><h1>请登录</h1></body></html>");
     }
 
-    std::optional<xcb_window_t> shownPopup() {
-        for (const xcb_window_t candidate : x11.findWindowsByClass("Pelorin")) {
-            if (x11.title(candidate) == popupTitle && x11.isViewable(candidate))
-                return candidate;
-        }
-        return std::nullopt;
-    }
+    std::optional<xcb_window_t> shownPopup() { return shownWindowTitled(x11, popupTitle); }
 
     bool clickThePage() { return clickPageWhenDrawn(clickable); }
 };
@@ -91,4 +94,41 @@ TEST_F(Popup, TheBrowserKeysWorkInAPopupAsInTheTabs) {
     ASSERT_TRUE(x11.key("ctrl+f"));
     EXPECT_TRUE(x11.waitUntil(barShows, std::chrono::seconds(10))) << "the popup's own find bar";
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the tab behind was left alone";
+}
+
+// A page that opens a blank popup on a click and writes a print view into it, as sites make
+// their print views and compose windows.
+class WrittenPopup : public TraySession {
+protected:
+    void prepareStart() override {
+        server.setPage(MailHost, "/mail",
+                       "<html><head><meta charset='utf-8'></head><body style='margin:0'>"
+                       "<div onclick=\"var w = window.open('about:blank', '', "
+                       "'width=450,height=500'); w.document.write('<title>打印</title>"
+                       "<body style=&quot;margin:0;background:#c33&quot;><h1>打印视图</h1>');"
+                       " w.document.close()\""
+                       " style='width:100%;height:600px;background:#9c9'>打印</div>"
+                       "</body></html>");
+    }
+};
+
+TEST_F(WrittenPopup, OpensWithWhatItsOpenerWroteAndTheProgramLivesOn) {
+    ASSERT_TRUE(clickPageWhenDrawn(clickable));
+    const std::string title = std::string(MailHost) + " - 打印";
+    std::optional<xcb_window_t> popup;
+    ASSERT_TRUE(x11.waitUntil([&] { return (popup = shownWindowTitled(x11, title)).has_value(); },
+                              std::chrono::seconds(15)))
+        << "a window titled " << title;
+    const auto shown = x11.geometry(*popup);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(x11.waitUntil(
+        [&] { return x11.pixel(shown->x + 300, shown->y + shown->height - 40) == 0xcc3333; },
+        std::chrono::seconds(15)))
+        << "the popup shows what was written";
+    EXPECT_TRUE(stillRunning());
+    ASSERT_TRUE(tray.chooseFromMenu(Exit));
+    x11.waitUntil([&] { return !stillRunning(); }, std::chrono::seconds(30));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(1));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0) << "it ended as asked, not by a fault";
 }

@@ -14,7 +14,7 @@ void handleNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl,
         request.destination() == QWebEngineNewWindowRequest::InNewDialog;
     if (policy.owner && opensInPopup(request.requestedUrl(), request.isUserInitiated(),
                                      asksForWindowFeatures, policy.sessionHosts)) {
-        (new PopupWindow(policy))->open(request);
+        (new PopupWindow(policy))->open(request, openerUrl);
         return;
     }
     // Not opening it in a page of ours is what cancels it: the engine then loads nothing.

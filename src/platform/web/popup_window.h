@@ -3,18 +3,22 @@
 #include "web/new_window_policy.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
+class OriginLine;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class WebPage;
 
 // A page a service opened in a window of its own (a sign-in, a print view, a message in a
 // window, a page's source): one browser on the shared profile with the same page policies,
-// keys, find bar and context menu as the tabs, its zoom its own, titled with the page's title
-// and host, named for screen readers by the title (or the site). It closes when the page calls
-// window.close() or the user closes it, and goes with the owner of the policy it was opened
-// under.
+// keys, find bar and context menu as the tabs, its zoom its own. A line at its top names the
+// origin the page comes from, or for a page with none of its own (about:blank, data:) the
+// origin that made it, and the title leads with that host: a page cannot pass for another
+// site's by its title. Named for screen readers by the title (or the site). It closes when
+// the page calls window.close() or the user closes it, and goes with the owner of the policy
+// it was opened under.
 class PopupWindow : public QWidget {
     Q_OBJECT
 public:
@@ -24,10 +28,13 @@ public:
     QWebEngineView& view() const { return *m_view; }
 
     // Takes the request into this window's page, which keeps the requesting page as its
-    // opener, and shows the window over the owner's.
-    void open(QWebEngineNewWindowRequest& request);
+    // opener, and shows the window over the owner's. openerUrl is the requesting page's.
+    void open(QWebEngineNewWindowRequest& request, const QUrl& openerUrl);
     // Opens an address of the program's choosing (a page's source) at the default size.
     void openAddress(const QUrl& address);
+
+    // The origin the origin line names.
+    QUrl shownOrigin() const;
 
     // The size asked for when the page asked for a sane one, else DefaultSize.
     static QSize sizeFor(const QRect& requested, const QRect& available);
@@ -36,8 +43,12 @@ public:
 private:
     void showOver(const QSize& size);
     void updateTitle();
+    void askDocumentOrigin();
 
     NewWindowPolicy m_policy;
     QWebEngineView* m_view;
     QPointer<WebPage> m_page;
+    OriginLine* m_originLine;
+    // Who made a page that has no origin of its own.
+    QUrl m_creatorOrigin;
 };
