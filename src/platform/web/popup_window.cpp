@@ -74,7 +74,11 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request, const QUrl& openerUr
     if (keepsOpenersDocument(request.requestedUrl()))
         makeFirstDocumentPreferences(*m_page);
     // The engine keeps a blocked address's window on its first document, with no load to tell.
-    askDocumentOrigin();
+    // A window on an address of its own needs no asking before it loads, and a script run in
+    // its first document would make one whose address turns into a download look as if it had
+    // shown a page.
+    if (originOf(request.requestedUrl()).isEmpty())
+        askDocumentOrigin();
     showOver(sizeFor(request.requestedGeometry(), screen->availableGeometry()));
 }
 
