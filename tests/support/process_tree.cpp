@@ -92,8 +92,13 @@ long long processOwnMemoryKib(pid_t pid) {
 
 std::vector<pid_t> renderers(pid_t root) {
     const std::map<pid_t, pid_t> parents = parentsOfAll();
+    // Chromium may set a helper's title to its arguments joined with spaces (setproctitle),
+    // which the kernel then shows in place of the arguments apart; which one shows changed with
+    // the length of the environment the program hands its helpers.
     auto isZygote = [](pid_t pid) {
-        return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
+        QByteArray arguments = readProc(pid, "cmdline");
+        arguments.replace('\0', ' ');
+        return arguments.split(' ').contains(QByteArrayLiteral("--type=zygote"));
     };
     std::vector<pid_t> found;
     for (const pid_t pid : treeOf(root, parents)) {
