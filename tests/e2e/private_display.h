@@ -5,31 +5,33 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 
 // An X server of the test's own, so that killing it leaves the test desktop alone.
 class PrivateDisplay {
 public:
+    // Xvfb picks a display no server holds and names it once it takes connections, so that
+    // tests running side by side never share one.
     bool start() {
-        for (int number = 300; number < 400; ++number) {
-            if (!isFree(number))
-                continue;
-            m_name = QStringLiteral(":%1").arg(number);
-            m_server.start("Xvfb", {m_name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            if (!m_server.waitForStarted())
-                return false;
-            const QString socket = socketPath(number);
-            if (X11Driver::waitUntil([&] { return QFile::exists(socket); },
-                                     std::chrono::seconds(10))) {
-                m_number = number;
-                return true;
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-        return false;
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted())
+            return false;
+        QByteArray said;
+        X11Driver::waitUntil(
+            [&] {
+                m_server.waitForReadyRead(50);
+                said += m_server.readAllStandardOutput();
+                return said.contains('\n') || m_server.state() != QProcess::Running;
+            },
+            std::chrono::seconds(10));
+        bool isNumber = false;
+        const int number = said.trimmed().toInt(&isNumber);
+        if (!isNumber || m_server.state() != QProcess::Running)
+            return false;
+        m_number = number;
+        m_name = QStringLiteral(":%1").arg(number);
+        return true;
     }
     // icewm as on the test desktop: with a manager, the program's dialogs get its window as
     // their parent, the active one.
@@ -75,21 +77,6 @@ private:
     static QString lockPath(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
     static QString socketPath(int number) {
         return QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-    }
-
-    // A display is free when no server holds it: a lock left by one that is gone, and its
-    // socket, are cleared first, so that the socket showing up means the new server is ready.
-    static bool isFree(int number) {
-        QFile lock(lockPath(number));
-        if (lock.open(QIODevice::ReadOnly)) {
-            const pid_t holder = lock.readAll().trimmed().toInt();
-            if (holder > 0 && (::kill(holder, 0) == 0 || errno == EPERM))
-                return false;
-            lock.close();
-            QFile::remove(lockPath(number));
-            QFile::remove(socketPath(number));
-        }
-        return !QFile::exists(socketPath(number));
     }
 
     int m_number = -1;
