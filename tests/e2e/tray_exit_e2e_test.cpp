@@ -89,4 +89,6 @@ TEST_F(TrayExit, WithoutATrayAWindowDestroyedFromOutsideComesBackAtOnce) {
     ASSERT_TRUE(again) << "nothing could bring the window back";
     EXPECT_NE(*again, *window);
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
+    // The desktop's tray again, for the tests that follow.
+    EXPECT_TRUE(tray.startTray());
 }
