@@ -1,9 +1,12 @@
+#include "display_name.h"
 #include "held_signals.h"
 #include "profile_claim.h"
 #include "shell/find_window.h"
 #include "single_instance_guard.h"
+#include "user_folders.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
@@ -26,12 +29,31 @@ std::filesystem::path applicationModulePath() {
 
 int main(int argc, char** argv) {
     holdBackTerminationSignals();
+    if (const auto problem = settleUserFolders()) {
+        std::fprintf(stderr, "pelorin: %s\n", problem->c_str());
+        return 1;
+    }
     try {
-        if (anotherCopyIsRunning() || !claimProfileForThisCopy())
+        if (anotherCopyIsRunning())
             return 0;
     } catch (const EDisplayUnavailable& error) {
         std::fprintf(stderr, "pelorin: %s\n", error.what());
         return 1;
+    }
+    const char* displayVariable = std::getenv("DISPLAY");
+    const std::string display = displayServer(displayVariable ? displayVariable : "");
+    const ProfileClaim claim = claimProfileForThisCopy(display);
+    if (claim.outcome == ProfileClaim::Impossible) {
+        std::fprintf(stderr, "pelorin: %s\n", claim.problem.c_str());
+        return 1;
+    }
+    if (claim.outcome == ProfileClaim::HeldByOther) {
+        // On this display the other copy's window is about to show, or it is on its way out:
+        // a second start stays silent. On another one, this start would seem to do nothing.
+        if (!claim.heldOnDisplay.empty() && claim.heldOnDisplay != display)
+            std::fprintf(stderr, "pelorin: Pelorin already runs on display %s for this user\n",
+                         claim.heldOnDisplay.c_str());
+        return 0;
     }
     const std::string module = applicationModulePath().string();
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -26,6 +26,22 @@ void pointEngineAtDictionaries() {
         }
     }
 }
+
+// With no session bus, libdbus would autolaunch one through dbus-launch for the first
+// connection (Qt's, the engine's), and its bus and daemon would outlive the program. The user's
+// bus in XDG_RUNTIME_DIR libdbus finds by itself; without one, "disabled:" names no transport,
+// so every connection fails at once and starts nothing.
+void keepFromAutolaunchingABus() {
+    const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return;
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    if (runtime && *runtime == '/' &&
+        std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 } // namespace
 
 void prepareProgramEnvironment() {
@@ -55,6 +71,7 @@ void prepareProgramEnvironment() {
         // A user's 0 means off, as later engines read it; this one looks only whether it is set.
         unsetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
     }
+    keepFromAutolaunchingABus();
     pointEngineAtDictionaries();
     applyEngineSwitches();
 }

@@ -2,7 +2,11 @@
 #include "service_hosts.h"
 #include "start_targets.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QThread>
+#include <csignal>
 
 namespace {
 struct WindowSnapshot {
@@ -101,4 +105,53 @@ TEST_F(Startup, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
     const QByteArray message = pelorin->stderrText();
     EXPECT_EQ(message.count('\n'), 1) << message.toStdString();
     EXPECT_TRUE(message.contains("display")) << message.toStdString();
+}
+
+namespace {
+// The processes named name whose environment holds HOME=home: those a run in that home left.
+std::vector<pid_t> processesOfHome(const QByteArray& name, const QString& home) {
+    std::vector<pid_t> found;
+    const QByteArray homeEntry = "HOME=" + QFile::encodeName(home);
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t pid = entry.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile command(QStringLiteral("/proc/%1/comm").arg(pid));
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!command.open(QIODevice::ReadOnly) || command.readAll().trimmed() != name ||
+            !environment.open(QIODevice::ReadOnly))
+            continue;
+        if (environment.readAll().split('\0').contains(homeEntry))
+            found.push_back(pid);
+    }
+    return found;
+}
+} // namespace
+
+TEST_F(Startup, WithoutASessionBusItStartsNoneOfItsOwn) {
+    // libdbus runs dbus-launch from /usr/bin, else from PATH: this one records that it was run.
+    const QString launcher = home.path() + "/bin/dbus-launch";
+    QFile script(launcher);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    QTextStream(&script) << "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../dbus-launch.log\"\n"
+                            "exit 1\n";
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+    pelorin->environment().remove("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_TRUE(pelorin->start());
+    ASSERT_TRUE(waitForMainWindowShown());
+    waitUntilServerIsQuiet();
+    pelorin->terminate();
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_FALSE(QFile::exists(home.path() + "/dbus-launch.log")) << "dbus-launch was run";
+    for (const QByteArray name : {"dbus-launch", "dbus-daemon"}) {
+        const std::vector<pid_t> left = processesOfHome(name, home.homePath());
+        EXPECT_TRUE(left.empty()) << name.toStdString() << " left running";
+        for (const pid_t pid : left)
+            ::kill(pid, SIGTERM);
+    }
 }

@@ -1,5 +1,7 @@
+#include "coloured_pages.h"
 #include "tray_session.h"
 
+#include <QProcess>
 #include <QThread>
 
 // Pelorin's life in the tray.
@@ -156,4 +158,57 @@ TEST_F(Tray, AWindowHiddenWhenTheTrayGoesComesBackAndHidesAgainOnceATrayReturns)
         EXPECT_TRUE(hideToTray()) << "closing hides to the tray again";
         ASSERT_TRUE(showFromTray());
     }
+}
+
+// Pages told apart by their colour, for the window made again after the first was destroyed.
+class TrayWithColouredPages : public TraySession {
+protected:
+    void prepareStart() override { serveColouredPages(server); }
+
+    // xdotool windowclose: XDestroyWindow on the program's window, as another program may do.
+    bool destroyFromOutside() {
+        return QProcess::execute("xdotool", {"windowclose", QString::number(window)}) == 0 &&
+               x11.waitUntil([&] { return !mainWindow() || *mainWindow() != window; },
+                             std::chrono::seconds(10));
+    }
+
+    // The window made again, on show with the page of colour in front; window becomes it.
+    testing::AssertionResult madeAgainShowing(std::uint32_t colour) {
+        const auto shown = waitForMainWindowShown();
+        if (!shown)
+            return testing::AssertionFailure() << "no window came back";
+        window = *shown;
+        if (const auto front = waitUntilShownInFront(); !front)
+            return front;
+        if (!x11.waitUntil([&] { return pageColour(x11, window) == colour; },
+                           std::chrono::seconds(20)))
+            return testing::AssertionFailure() << "another page is on show";
+        return testing::AssertionSuccess();
+    }
+};
+
+TEST_F(TrayWithColouredPages, AWindowDestroyedFromOutsideComesBackFromTheTrayOnItsPage) {
+    const auto& mail = colouredPages[0];
+    const auto& calendar = colouredPages[1];
+    ASSERT_TRUE(tray.chooseFromMenu(Calendar));
+    ASSERT_TRUE(server.waitForRequest(PortalHost, calendarTarget, std::chrono::seconds(30)));
+    ASSERT_TRUE(x11.waitUntil([&] { return pageColour(x11, window) == calendar.colour; },
+                              std::chrono::seconds(20)));
+
+    ASSERT_TRUE(destroyFromOutside());
+    EXPECT_TRUE(stillRunning());
+    // Hidden, as a window closed into the tray, where the single-instance guard finds it.
+    EXPECT_TRUE(x11.waitUntil([&] { return mainWindow().has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(tray.doubleClickIcon());
+    EXPECT_TRUE(madeAgainShowing(calendar.colour)) << "by a double click";
+
+    ASSERT_TRUE(destroyFromOutside());
+    ASSERT_TRUE(tray.chooseFromMenu(Mail));
+    EXPECT_TRUE(madeAgainShowing(mail.colour)) << "from the menu";
+
+    // And it hides and comes back as before.
+    hideWithAltF4();
+    EXPECT_TRUE(showFromTray());
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the pages keep their content";
+    EXPECT_EQ(server.countRequests(PortalHost, calendarTarget), 1);
 }

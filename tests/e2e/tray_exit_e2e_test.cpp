@@ -4,6 +4,7 @@
 #include "start_targets.h"
 #include "tray_desktop.h"
 
+#include <QProcess>
 #include <QThread>
 #include <csignal>
 #include <vector>
@@ -76,4 +77,18 @@ TEST_F(TrayExit, WithoutATrayClosingMinimizesUntilATrayAppears) {
         },
         std::chrono::seconds(10)))
         << "now hidden in the tray";
+}
+
+TEST_F(TrayExit, WithoutATrayAWindowDestroyedFromOutsideComesBackAtOnce) {
+    ASSERT_TRUE(tray.stopTray());
+    auto pelorin = startPelorin();
+    const auto window = waitForMainWindowShown();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowclose", QString::number(*window)}), 0);
+    const auto again = waitForMainWindowShown();
+    ASSERT_TRUE(again) << "nothing could bring the window back";
+    EXPECT_NE(*again, *window);
+    EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
+    // The desktop's tray again, for the tests that follow.
+    EXPECT_TRUE(tray.startTray());
 }

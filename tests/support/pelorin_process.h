@@ -23,6 +23,8 @@ public:
 
     // Before start(): change the child's environment (e.g. remove DISPLAY).
     QProcessEnvironment& environment() { return m_environment; }
+    // Before start(): the child's working folder (the test's own by default).
+    void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
 
     bool start(const QStringList& arguments = {}); // true once the child runs
     // The exit code; -1 for a crash (see crashed()) or a child that never started;

@@ -98,8 +98,13 @@ pid_t parentIn(const std::map<pid_t, pid_t>& parents, pid_t pid) {
     return known == parents.end() ? 0 : known->second;
 }
 
+// Chromium may set a helper's title to its arguments joined with spaces (setproctitle), which
+// the kernel then shows in place of the arguments apart; which one shows changed with the length
+// of the environment the program hands its helpers.
 bool isZygote(pid_t pid) {
-    return readProc(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--type=zygote"));
+    QByteArray arguments = readProc(pid, "cmdline");
+    arguments.replace('\0', ' ');
+    return arguments.split(' ').contains(QByteArrayLiteral("--type=zygote"));
 }
 } // namespace
 

@@ -61,8 +61,10 @@ bool runXdotool(const QStringList& arguments) {
 
 } // namespace
 
-X11Driver::X11Driver() {
-    m_connection = xcb_connect(nullptr, &m_screenNumber);
+X11Driver::X11Driver() : X11Driver(std::string()) {}
+
+X11Driver::X11Driver(const std::string& display) {
+    m_connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &m_screenNumber);
     if (xcb_connection_has_error(m_connection)) {
         return;
     }

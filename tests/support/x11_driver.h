@@ -21,7 +21,8 @@ public:
         bool operator==(const Geometry&) const = default;
     };
 
-    X11Driver(); // connects to $DISPLAY; see isConnected()
+    X11Driver();                                    // connects to $DISPLAY; see isConnected()
+    explicit X11Driver(const std::string& display); // ":N", another X server than $DISPLAY
     ~X11Driver();
     X11Driver(const X11Driver&) = delete;
     X11Driver& operator=(const X11Driver&) = delete;

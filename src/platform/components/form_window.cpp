@@ -1,7 +1,32 @@
 #include "components/form_window.h"
 
+#include "x11/x11_window_destruction.h"
+
 #include <QCloseEvent>
 #include <QWindowStateChangeEvent>
+#include <utility>
+
+FormWindow::FormWindow() {
+    new X11WindowDestruction(*this, [this] { nativeWindowDestroyedElsewhere(); });
+}
+
+void FormWindow::nativeWindowDestroyedElsewhere() {
+    m_stateOfLostWindow = windowState() & ~Qt::WindowMinimized;
+    // Dropped before the hide, which would otherwise unmap a window that no longer exists.
+    destroy(true, true);
+    hide();
+    // A new window is not made in the old one's state: it takes it again once mapped, as at
+    // the first show.
+    setWindowState(Qt::WindowNoState);
+    // Made at once, unmapped, as the hidden window the single-instance guard looks for.
+    winId();
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (const auto state = std::exchange(m_stateOfLostWindow, std::nullopt))
+        setWindowState(*state);
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (!onCloseRequested || onCloseRequested())

@@ -6,8 +6,10 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QMenu>
 #include <QMessageBox>
 #include <exception>
 
@@ -26,6 +28,19 @@ public:
         return true;
     }
 };
+
+// A dialog or menu on show runs an event loop of its own, often for an object on the stack of a
+// frame that an end from inside that loop never returns to (QFileDialog::getSaveFileName, a
+// print dialog): deleted with its owner, it would be freed as if it were on the heap.
+void detachOpenDialogs() {
+    if (!QCoreApplication::instance())
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const bool ownLoop = qobject_cast<QDialog*>(window) || qobject_cast<QMenu*>(window);
+        if (ownLoop && window->parentWidget() && window->isVisible())
+            window->setParent(nullptr, window->windowFlags());
+    }
+}
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -40,6 +55,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::ShutDown() {
+    detachOpenDialogs();
     DestroyComponents();
     auto releases = std::move(m_releasesAfterForms);
     m_releasesAfterForms.clear();

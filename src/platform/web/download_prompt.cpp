@@ -3,21 +3,19 @@
 #include "web/automatic_download_limit.h"
 #include "web/download_failure_notice.h"
 #include "web/download_file_name.h"
+#include "web/file_dialog_folder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
 namespace {
 QDir downloadFolder() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    QDir().mkpath(folder);
-    return QDir(folder);
+    return QDir(fileDialogFolder());
 }
 
 void askWhereToSave(QWebEngineDownloadRequest* request, AutomaticDownloadLimit& limit) {

@@ -2,6 +2,9 @@
 
 #include "web/authentication_prompt.h"
 #include "web/external_link_prompt.h"
+#include "web/file_chooser.h"
+
+#include <QWebEngineView>
 
 #include <QCoreApplication>
 
@@ -50,4 +53,9 @@ bool WebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
     if (answer.accepted)
         *result = answer.text;
     return answer.accepted;
+}
+
+QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                 const QStringList& acceptedMimeTypes) {
+    return chooseFilesForPage(QWebEngineView::forPage(this), mode, oldFiles, acceptedMimeTypes);
 }
