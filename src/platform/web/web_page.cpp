@@ -4,9 +4,8 @@
 #include "web/external_link_prompt.h"
 #include "web/file_chooser.h"
 
-#include <QWebEngineView>
-
 #include <QCoreApplication>
+#include <QWebEngineView>
 
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), m_externalLinks(new ExternalLinkPrompt(*this)) {
