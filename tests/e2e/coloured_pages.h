@@ -19,7 +19,7 @@ struct ColouredPage {
     std::uint32_t colour;
 };
 
-inline const std::array<ColouredPage, 5> colouredPages{{
+inline constexpr std::array<ColouredPage, 5> colouredPages{{
     {MailHost, "/mail", 0xc03030},
     {PortalHost, "/calendar/render", 0x30a030},
     {PortalHost, "/reader/view/", 0x3030c0},

@@ -1,6 +1,7 @@
 #include "case_name.h"
 #include "web/zoom_steps.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
