@@ -5,15 +5,49 @@
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 
-void answerPermissionRequests(QWebEnginePage& page) {
-    // The engine keeps a grant for the run only: every run grants it again, so that a page finds
-    // it granted before it asks.
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
+
+namespace {
+QUrl serviceOrigin(const QString& host) {
+    return QUrl(QStringLiteral("https://") + host);
+}
+
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Qt WebEngine 6.8 asks through QWebEnginePermission, and its page-level calls are deprecated.
+void grantNotificationsAhead(QWebEnginePage& page) {
     for (const QString& host : WebProfile::notificationHosts())
-        page.setFeaturePermission(QUrl(QStringLiteral("https://") + host),
-                                  QWebEnginePage::Notifications,
+        page.profile()
+            ->queryPermission(serviceOrigin(host),
+                              QWebEnginePermission::PermissionType::Notifications)
+            .grant();
+}
+
+void answerAsked(QWebEnginePage& page) {
+    QObject::connect(
+        &page, &QWebEnginePage::permissionRequested, &page, [](QWebEnginePermission permission) {
+            const bool granted = permission.permissionType() ==
+                                     QWebEnginePermission::PermissionType::Notifications &&
+                                 WebProfile::mayShowNotifications(permission.origin());
+            if (granted)
+                permission.grant();
+            else
+                permission.deny();
+        });
+}
+#else
+void grantNotificationsAhead(QWebEnginePage& page) {
+    for (const QString& host : WebProfile::notificationHosts())
+        page.setFeaturePermission(serviceOrigin(host), QWebEnginePage::Notifications,
                                   QWebEnginePage::PermissionGrantedByUser);
+}
+
+void answerAsked(QWebEnginePage& page) {
     QObject::connect(&page, &QWebEnginePage::featurePermissionRequested, &page,
                      [&page](const QUrl& origin, QWebEnginePage::Feature feature) {
                          const bool granted = feature == QWebEnginePage::Notifications &&
@@ -23,6 +57,24 @@ void answerPermissionRequests(QWebEnginePage& page) {
                                                        ? QWebEnginePage::PermissionGrantedByUser
                                                        : QWebEnginePage::PermissionDeniedByUser);
                      });
+}
+#endif
+} // namespace
+
+void keepPermissionsForTheRun([[maybe_unused]] QWebEngineProfile& profile) {
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From 6.8 a profile on disk would keep every answer for good, as Qt 6.4 never did; the
+    // program gives the same answers at every start anyway.
+    profile.setPersistentPermissionsPolicy(
+        QWebEngineProfile::PersistentPermissionsPolicy::StoreInMemory);
+#endif
+}
+
+void answerPermissionRequests(QWebEnginePage& page) {
+    // The engine keeps a grant for the run only: every run grants it again, so that a page finds
+    // it granted before it asks.
+    grantNotificationsAhead(page);
+    answerAsked(page);
     QObject::connect(&page, &QWebEnginePage::fullScreenRequested, &page,
                      [](QWebEngineFullScreenRequest request) { request.reject(); });
     QObject::connect(&page, &QWebEnginePage::registerProtocolHandlerRequested, &page,

@@ -1,6 +1,7 @@
 #pragma once
 
 class QWebEnginePage;
+class QWebEngineProfile;
 
 // Answers at once everything a page asks the user to allow, so that no page waits forever for
 // a question nobody shows: notifications are granted to the profile's notifying hosts (see
@@ -8,3 +9,6 @@ class QWebEnginePage;
 // screen capture and mouse lock are denied; full screen, protocol handlers and file-system
 // access are refused.
 void answerPermissionRequests(QWebEnginePage& page);
+
+// Makes the profile keep the answers for the run only, on every engine version.
+void keepPermissionsForTheRun(QWebEngineProfile& profile);

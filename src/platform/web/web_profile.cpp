@@ -4,6 +4,7 @@
 #include "web/accept_language.h"
 #include "web/desktop_notifications.h"
 #include "web/download_prompt.h"
+#include "web/permission_requests.h"
 #include "web/profile_storage_check.h"
 #include "web/program_resource_filter.h"
 #include "web/request_interceptor_chain.h"
@@ -62,6 +63,7 @@ QWebEngineProfile* shared() {
         profile->setSpellCheckLanguages(spelling);
         profile->setSpellCheckEnabled(!spelling.isEmpty());
         askWhereToSaveDownloads(*profile);
+        keepPermissionsForTheRun(*profile);
         warnWhenProfileCannotBeStored(*profile);
         profile->setHttpUserAgent(UserAgentStrings::withoutEngineToken(profile->httpUserAgent()));
         auto* requests = new RequestInterceptorChain(profile.get());
