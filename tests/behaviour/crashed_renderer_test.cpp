@@ -149,8 +149,9 @@ TEST_F(CrashedRenderer, AShownPageWhoseRendererDiedComesBackAtOnce) {
     QSignalSpy loaded(&mail.page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killRenderer(mail));
     EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 2)) << "no tab switch, no hide and show";
-    EXPECT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
-    EXPECT_TRUE(loaded.isEmpty() || loaded.last().at(0).toBool());
+    // A load the kill cut short may end unfinished first; the reload must finish.
+    EXPECT_TRUE(
+        processEventsUntil([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }));
     EXPECT_FALSE(noticeShown(mail));
     EXPECT_EQ(startRequests(0), 1) << "back where it was, not at the start";
     EXPECT_TRUE(errors.empty());
