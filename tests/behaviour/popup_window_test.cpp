@@ -436,6 +436,9 @@ TEST_F(PopupWindows, TheOriginLineFollowsThePopupAcrossSitesAndCutsALongOriginIn
         return line->origin() == QStringLiteral("https://%1").arg(SecureHost);
     })) << line->origin().toStdString();
 
+    // Sent on before its first page is in, the popup would go there instead.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return popup->view().page()->title() == QStringLiteral("开始"); }));
     popup->view().page()->runJavaScript(
         QString::fromStdString("location.href = 'http://" + longHost + "/far'"));
     const QString farOrigin = QString::fromStdString("http://" + longHost);
