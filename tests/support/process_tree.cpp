@@ -106,39 +106,35 @@ bool isZygote(pid_t pid) {
     arguments.replace('\0', ' ');
     return arguments.split(' ').contains(QByteArrayLiteral("--type=zygote"));
 }
-} // namespace
 
-std::vector<pid_t> zombies(pid_t root) {
+// The processes below root, each taken when keep(pid, its parent) says so.
+template <typename Keep> std::vector<pid_t> descendantsWhere(pid_t root, Keep keep) {
+    const std::map<pid_t, pid_t> parents = parentsOfAll();
     std::vector<pid_t> found;
-    for (const pid_t pid : members(root)) {
-        const QList<QByteArray> fields = statFields(pid);
-        if (pid != root && !fields.isEmpty() && fields.front() == "Z")
+    for (const pid_t pid : treeOf(root, parents)) {
+        if (pid != root && keep(pid, parentIn(parents, pid)))
             found.push_back(pid);
     }
     return found;
+}
+} // namespace
+
+std::vector<pid_t> zombies(pid_t root) {
+    return descendantsWhere(root, [](pid_t pid, pid_t) {
+        const QList<QByteArray> fields = statFields(pid);
+        return !fields.isEmpty() && fields.front() == "Z";
+    });
 }
 
 // Renderers keep the zygote's command line; a zygote is one whose parent is none.
 std::vector<pid_t> zygotes(pid_t root) {
-    const std::map<pid_t, pid_t> parents = parentsOfAll();
-    std::vector<pid_t> found;
-    for (const pid_t pid : treeOf(root, parents)) {
-        const pid_t parent = parentIn(parents, pid);
-        if (pid != root && isZygote(pid) && !isZygote(parent))
-            found.push_back(pid);
-    }
-    return found;
+    return descendantsWhere(
+        root, [](pid_t pid, pid_t parent) { return isZygote(pid) && !isZygote(parent); });
 }
 
 std::vector<pid_t> renderers(pid_t root) {
-    const std::map<pid_t, pid_t> parents = parentsOfAll();
-    std::vector<pid_t> found;
-    for (const pid_t pid : treeOf(root, parents)) {
-        const pid_t parent = parentIn(parents, pid);
-        if (pid != root && parent != root && isZygote(parent))
-            found.push_back(pid);
-    }
-    return found;
+    return descendantsWhere(
+        root, [root](pid_t, pid_t parent) { return parent != root && isZygote(parent); });
 }
 
 } // namespace process_tree
