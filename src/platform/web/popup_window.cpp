@@ -67,9 +67,8 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request, const QUrl& openerUr
     const QScreen* screen = over ? over->screen() : this->screen();
     // A blob names its creator's origin; Qt does not say which frame asked, so otherwise the
     // opener's page is the best word until the document itself says.
-    m_creatorOrigin = originOf(request.requestedUrl());
-    if (m_creatorOrigin.isEmpty())
-        m_creatorOrigin = originOf(openerUrl);
+    const QUrl requestedOrigin = originOf(request.requestedUrl());
+    m_creatorOrigin = requestedOrigin.isEmpty() ? originOf(openerUrl) : requestedOrigin;
     request.openIn(m_page);
     if (keepsOpenersDocument(request.requestedUrl()))
         makeFirstDocumentPreferences(*m_page);
@@ -77,7 +76,7 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request, const QUrl& openerUr
     // A window on an address of its own needs no asking before it loads, and a script run in
     // its first document would make one whose address turns into a download look as if it had
     // shown a page.
-    if (originOf(request.requestedUrl()).isEmpty())
+    if (requestedOrigin.isEmpty())
         askDocumentOrigin();
     showOver(sizeFor(request.requestedGeometry(), screen->availableGeometry()));
 }
