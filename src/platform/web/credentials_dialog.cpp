@@ -16,7 +16,6 @@ namespace {
 // A server may send a realm of thousands of characters; what is kept of it still tells the
 // login apart.
 constexpr qsizetype shownRealmLength = 300;
-constexpr qsizetype shownHostLength = 100;
 
 // The server's words, fitted to the dialog's width.
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -29,7 +28,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 QString question(const CredentialsRequest& request) {
     return (request.proxy ? QStringLiteral("代理服务器 %1 要求输入用户名和密码。")
                           : QStringLiteral("%1 要求输入用户名和密码。"))
-        .arg(elidedInTheMiddle(request.host, shownHostLength));
+        .arg(elidedInTheMiddle(request.host, shownSiteLength));
 }
 } // namespace
 

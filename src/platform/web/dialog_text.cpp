@@ -1,5 +1,7 @@
 #include "web/dialog_text.h"
 
+#include "web/shortened_text.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -7,13 +9,6 @@
 #include <QTextOption>
 
 namespace {
-// A cut between the two halves of a surrogate pair would leave half a character on each side.
-qsizetype cutBefore(const QString& text, qsizetype position) {
-    if (position > 0 && position < text.size() && text[position].isLowSurrogate())
-        --position;
-    return position;
-}
-
 QStringList lines(const QString& paragraph, const QFont& font, int width) {
     QTextLayout layout(paragraph, font);
     QTextOption option;
@@ -34,8 +29,8 @@ QString elidedInTheMiddle(const QString& text, qsizetype maxCharacters) {
     if (text.size() <= maxCharacters)
         return text;
     const qsizetype kept = maxCharacters - 1;
-    const qsizetype head = cutBefore(text, kept - kept / 3);
-    const qsizetype tail = cutBefore(text, text.size() - kept / 3);
+    const qsizetype head = characterStartAtOrBefore(text, kept - kept / 3);
+    const qsizetype tail = characterStartAtOrBefore(text, text.size() - kept / 3);
     return text.left(head) + QStringLiteral("…") + text.mid(tail);
 }
 

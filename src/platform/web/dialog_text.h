@@ -19,3 +19,6 @@ QString wrappedToWidth(const QString& text, const QFont& font, int width);
 
 // The width a dialog's lines of such text are broken at.
 constexpr int dialogTextWidth = 420;
+
+// How much of a host or a scheme a dialog shows: a host name has at most 253 characters.
+constexpr qsizetype shownSiteLength = 100;

@@ -17,8 +17,6 @@
 namespace {
 // Longer addresses lose their middle in the question; the whole one is what opens.
 constexpr qsizetype shownAddressLength = 300;
-// A host name has at most 253.
-constexpr qsizetype shownSiteLength = 100;
 
 QString shownSite(const QString& site) {
     return elidedInTheMiddle(site.isEmpty() ? QStringLiteral("此网页") : site, shownSiteLength);
