@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the router with libFuzzer and AddressSanitizer (Debian's clang) and runs it for a
-# bounded time from a small seed corpus of real addresses. Usage: SOURCE_DIR GENERATED_DIR WORK_DIR
+# bounded time from a small seed corpus of real addresses.
+# Usage: CLANGXX SOURCE_DIR GENERATED_DIR WORK_DIR
 set -euo pipefail
-source_dir=$1 generated_dir=$2 work_dir=$3
+clangxx=$1 source_dir=$2 generated_dir=$3 work_dir=$4
 mkdir -p "$work_dir/corpus"
-clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+"$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$source_dir/src/services" -I"$source_dir/src/platform" -I"$generated_dir" \
     "$source_dir/tests/fuzz/route_new_window_fuzzer.cpp" \
     "$source_dir/src/services/route_new_window.cpp" "$source_dir/src/services/service_table.cpp" \
