@@ -15,6 +15,12 @@ std::string runCapture(const QString& program, const QStringList& arguments) {
         return {};
     return process.readAllStandardOutput().toStdString();
 }
+
+// The tray the test desktop started (scripts/test-desktop exports it).
+QString trayProgram() {
+    const QString named = qEnvironmentVariable("TEST_DESKTOP_TRAY");
+    return named.isEmpty() ? QStringLiteral("trayer") : named;
+}
 } // namespace
 
 std::optional<X11Driver::Geometry> TrayDesktop::waitForIcon() {
@@ -98,7 +104,7 @@ bool TrayDesktop::chooseFromMenu(int itemNumber, const std::string& screenshotPa
 
 bool TrayDesktop::stopTray(int signal) {
     const std::string pids =
-        runCapture("xdotool", {"search", "--class", "trayer", "getwindowpid", "%@"});
+        runCapture("xdotool", {"search", "--class", trayProgram(), "getwindowpid", "%@"});
     std::set<pid_t> found;
     for (const QString& line : QString::fromStdString(pids).split('\n', Qt::SkipEmptyParts))
         found.insert(static_cast<pid_t>(line.trimmed().toInt()));
@@ -114,10 +120,17 @@ bool TrayDesktop::startTray(int height) {
     // The new tray outlives the test; it must not hold the test's output open, or the test
     // runner waits for it to the time limit.
     QProcess tray;
-    tray.setProgram("trayer");
-    tray.setArguments({"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
-                       "160", "--height", QString::number(height), "--transparent", "false",
-                       "--SetDockType", "true"});
+    tray.setProgram(trayProgram());
+    const QString size = QString::number(height);
+    if (trayProgram() == QLatin1String("trayer")) {
+        tray.setArguments({"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                           "--width", "160", "--height", size, "--transparent", "false",
+                           "--SetDockType", "true"});
+    } else {
+        tray.setArguments({"--geometry", "5x1-0-0", "--icon-size", size, "--slot-size", size,
+                           "--window-type", "dock", "--kludges", "force_icons_size", "--no-shrink",
+                           "--log-level", "err"});
+    }
     tray.setStandardInputFile(QProcess::nullDevice());
     tray.setStandardOutputFile(QProcess::nullDevice());
     tray.setStandardErrorFile(QProcess::nullDevice());

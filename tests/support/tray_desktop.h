@@ -31,11 +31,11 @@ public:
     // separators (1 is "访问主页"), chosen with the keyboard.
     bool chooseFromMenu(int itemNumber, const std::string& screenshotPath = {});
 
-    // trayer's process, found from its panel window; stopping it takes the tray selection away.
-    // SIGKILL is a panel that crashed: it leaves no chance to hand docked icons back.
+    // The tray's process, found from its panel window; stopping it takes the tray selection
+    // away. SIGKILL is a panel that crashed: it leaves no chance to hand docked icons back.
     bool stopTray(int signal = SIGTERM);
-    // A new trayer with the test desktop's arguments, left running for the desktop; a panel of
-    // another height gives its icons slots of another size.
+    // A new tray of the test desktop's kind with its arguments, left running for the desktop;
+    // a panel of another height gives its icons slots of another size.
     bool startTray(int height = StandardHeight);
     static constexpr int StandardHeight = 32;
 

@@ -279,10 +279,13 @@ std::optional<xcb_window_t> X11Driver::trayOwner() {
 }
 
 std::optional<X11Driver::Geometry> X11Driver::trayIconGeometry() {
-    // trayer's panel has class "trayer" and its group leader "Trayer"; the icons are
-    // embedded inside the panel, whose frame the window manager puts anywhere in the tree.
+    // The test desktop's panel, trayer's (class "trayer", its group leader "Trayer") or
+    // stalonetray's; the icons are embedded inside the panel, whose frame the window manager
+    // puts anywhere in the tree.
     for (xcb_window_t window : descendants(m_root)) {
-        if (lowerCase(wmClassClass(window)).find("trayer") == std::string::npos ||
+        const std::string panelClass = lowerCase(wmClassClass(window));
+        if ((panelClass.find("trayer") == std::string::npos &&
+             panelClass.find("stalonetray") == std::string::npos) ||
             !isViewable(window)) {
             continue;
         }

@@ -45,7 +45,7 @@ public:
     std::optional<std::uint32_t> wmState(xcb_window_t window);
     xcb_window_t activeWindow();             // XCB_WINDOW_NONE when there is none
     std::optional<xcb_window_t> trayOwner(); // owner of _NET_SYSTEM_TRAY_S<screen>
-    // The first viewable, roughly square window inside trayer's: a docked icon.
+    // The first viewable, roughly square window inside the tray's panel: a docked icon.
     std::optional<Geometry> trayIconGeometry();
 
     // Returns once the window manager has handled all it was sent before the call: it answers
