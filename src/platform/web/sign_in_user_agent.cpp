@@ -3,6 +3,10 @@
 #include "web/user_agent_strings.h"
 
 #include <QWebEngineProfile>
+#include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEngineClientHints>
+#endif
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -22,6 +26,12 @@ void SignInUserAgent::setHosts(const QStringList& hosts) {
     QWebEngineScriptCollection& scripts = *m_profile.scripts();
     for (const QWebEngineScript& old : scripts.find(ScriptName))
         scripts.remove(old);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From Qt 6.8 the engine sends Chromium's client hints (sec-ch-ua…), which would name a
+    // Chromium beside the Firefox; Qt can turn them off only for the whole profile. Below 6.8
+    // Qt keeps them off itself.
+    m_profile.clientHints()->setAllClientHintsEnabled(m_hosts.isEmpty());
+#endif
     if (m_hosts.isEmpty())
         return;
     QWebEngineScript script;
