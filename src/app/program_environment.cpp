@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,8 +49,10 @@ void prepareProgramEnvironment() {
     // Class names, placement and the window tree exist only on X11; on Wayland, XWayland.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     // The engine's sandbox cannot start as root; for everyone else it stays on.
-    if (geteuid() == 0)
+    if (geteuid() == 0 && !getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
+        std::fputs("pelorin: started as root: the web engine runs without its sandbox\n", stderr);
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    }
     // Each browser view composites through Qt Quick; with OpenGL every view holds its own GL
     // context and frame buffers and each frame the engine drew is uploaded and read back.
     // Drawn in software, start-up and tab switches are faster and the program smaller

@@ -5,6 +5,7 @@
 #include "display_loss.h"
 #include "engine_loss_notice.h"
 #include "form1.h"
+#include "harmless_messages.h"
 #include "program_environment.h"
 #include "program_name.h"
 #include "program_restart.h"
@@ -28,6 +29,7 @@ int runApplication(int argc, char** argv) {
     const ProgramRestart restart(argc, argv);
     const auto started = std::chrono::steady_clock::now();
     prepareProgramEnvironment();
+    keepHarmlessMessagesOff();
     std::optional<RestartState> startAfreshWith;
     bool engineLost = false;
     int exitCode = 0;

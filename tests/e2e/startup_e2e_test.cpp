@@ -7,6 +7,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <csignal>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 struct WindowSnapshot {
@@ -71,6 +73,25 @@ TEST_F(Startup, OpensMaximizedAndTheFirstRequestIsTheMailStartAddress) {
         }
     }
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1);
+}
+
+// Notes of Qt and the engine about the drawing the program chose itself tell a user nothing.
+TEST_F(Startup, AStartAndAnExitPrintNothingButTheProgramsOwnNoteAsRoot) {
+    auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+    // As root the program turns the sandbox off itself, and says so.
+    pelorin->environment().remove("QTWEBENGINE_DISABLE_SANDBOX");
+    ASSERT_TRUE(pelorin->start());
+    ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForMainWindowShown());
+    waitUntilServerIsQuiet();
+    pelorin->terminate();
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    const QByteArray expected =
+        geteuid() == 0 ? "pelorin: started as root: the web engine runs without its sandbox\n"
+                       : "";
+    EXPECT_EQ(pelorin->stderrText().toStdString(), expected.toStdString());
 }
 
 TEST_F(Startup, ASecondStartWhileTheFirstIsShownEndsAtOnce) {
