@@ -89,8 +89,7 @@ TEST_F(Startup, AStartAndAnExitPrintNothingButTheProgramsOwnNoteAsRoot) {
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     const QByteArray expected =
-        geteuid() == 0 ? "pelorin: started as root: the web engine runs without its sandbox\n"
-                       : "";
+        geteuid() == 0 ? "pelorin: started as root: the web engine runs without its sandbox\n" : "";
     EXPECT_EQ(pelorin->stderrText().toStdString(), expected.toStdString());
 }
 

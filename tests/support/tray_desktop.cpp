@@ -1,5 +1,7 @@
 #include "tray_desktop.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
@@ -20,6 +22,28 @@ std::string runCapture(const QString& program, const QStringList& arguments) {
 QString trayProgram() {
     const QString named = qEnvironmentVariable("TEST_DESKTOP_TRAY");
     return named.isEmpty() ? QStringLiteral("trayer") : named;
+}
+
+QByteArray fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The tray's processes on this display, told by their name and their DISPLAY: stalonetray
+// puts no process id on its window, and another test desktop may run a tray of its own.
+std::set<pid_t> trayProcesses() {
+    const QByteArray name = trayProgram().toUtf8() + '\n';
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    std::set<pid_t> found;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const pid_t pid = static_cast<pid_t>(entry.toInt(&isNumber));
+        if (!isNumber || fileText("/proc/" + entry + "/comm") != name)
+            continue;
+        if (fileText("/proc/" + entry + "/environ").split('\0').contains(display))
+            found.insert(pid);
+    }
+    return found;
 }
 } // namespace
 
@@ -103,12 +127,7 @@ bool TrayDesktop::chooseFromMenu(int itemNumber, const std::string& screenshotPa
 }
 
 bool TrayDesktop::stopTray(int signal) {
-    const std::string pids =
-        runCapture("xdotool", {"search", "--class", trayProgram(), "getwindowpid", "%@"});
-    std::set<pid_t> found;
-    for (const QString& line : QString::fromStdString(pids).split('\n', Qt::SkipEmptyParts))
-        found.insert(static_cast<pid_t>(line.trimmed().toInt()));
-    found.erase(0);
+    const std::set<pid_t> found = trayProcesses();
     if (found.empty())
         return false;
     for (const pid_t pid : found)

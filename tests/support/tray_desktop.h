@@ -31,7 +31,7 @@ public:
     // separators (1 is "访问主页"), chosen with the keyboard.
     bool chooseFromMenu(int itemNumber, const std::string& screenshotPath = {});
 
-    // The tray's process, found from its panel window; stopping it takes the tray selection
+    // The tray's process on this display; stopping it takes the tray selection
     // away. SIGKILL is a panel that crashed: it leaves no chance to hand docked icons back.
     bool stopTray(int signal = SIGTERM);
     // A new tray of the test desktop's kind with its arguments, left running for the desktop;
