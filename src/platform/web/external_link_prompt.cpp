@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -40,11 +41,14 @@ void ExternalLinkPrompt::offer(const QUrl& address, bool fromSubframe) {
     if (m_asking)
         return;
     m_asking = true;
-    const Asker asker{siteName(m_page.url()), m_page.actingFrame().site(), fromSubframe};
-    QTimer::singleShot(0, this, [this, address, asker] {
-        if (ask(address, asker))
+    const QString pageSite = siteName(m_page.url());
+    const QPointer<ExternalLinkPrompt> self(this);
+    m_page.actingFrame().findSite([self, address, pageSite, fromSubframe](const QString& frame) {
+        if (!self)
+            return;
+        if (self->ask(address, Asker{pageSite, frame, fromSubframe}))
             QDesktopServices::openUrl(address);
-        m_asking = false;
+        self->m_asking = false;
     });
 }
 

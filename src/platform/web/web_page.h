@@ -19,7 +19,7 @@ public:
     static QString dialogCaption();
 
     PageDialogRunner& dialogs() { return m_dialogs; }
-    const ActingFrame& actingFrame() const { return m_actingFrame; }
+    ActingFrame& actingFrame() { return m_actingFrame; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
