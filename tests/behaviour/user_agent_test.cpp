@@ -87,8 +87,14 @@ TEST_F(UserAgent, EachHostSeesOneBrowserInTheHeaderAndInNavigator) {
             ASSERT_TRUE(runScript(*form->EmbeddedWB1, "window.isSecureContext").toBool());
         }
         if (entry.signIn) {
-            for (const auto& [name, value] : headers)
-                EXPECT_FALSE(name.starts_with("sec-ch-ua")) << name << ": " << value;
+            // Qt 6.4 sends no client hints; from 6.8 three always go, and can only be emptied.
+            for (const auto& [name, value] : headers) {
+                if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+                    EXPECT_TRUE(!name.starts_with("sec-ch-ua") || value.empty())
+                        << name << ": " << value;
+                else
+                    EXPECT_FALSE(name.starts_with("sec-ch-ua")) << name << ": " << value;
+            }
             EXPECT_TRUE(header.startsWith("Mozilla/5.0 (" + engineSystem() + "; rv:"))
                 << header.toStdString();
             EXPECT_TRUE(header.contains(" Gecko/20100101 Firefox/")) << header.toStdString();

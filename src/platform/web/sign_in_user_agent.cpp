@@ -27,9 +27,9 @@ void SignInUserAgent::setHosts(const QStringList& hosts) {
     for (const QWebEngineScript& old : scripts.find(ScriptName))
         scripts.remove(old);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // From Qt 6.8 the engine sends Chromium's client hints (sec-ch-ua…), which would name a
-    // Chromium beside the Firefox; Qt can turn them off only for the whole profile. Below 6.8
-    // Qt keeps them off itself.
+    // From Qt 6.8 the engine sends Chromium's client hints, which would name a Chromium beside
+    // the Firefox. Qt turns the detailed ones off only for the whole profile; the three it
+    // always sends are emptied for the sign-in hosts below. Below 6.8 Qt sends none.
     m_profile.clientHints()->setAllClientHintsEnabled(m_hosts.isEmpty());
 #endif
     if (m_hosts.isEmpty())
@@ -45,6 +45,12 @@ void SignInUserAgent::setHosts(const QStringList& hosts) {
 
 void SignInUserAgent::interceptRequest(QWebEngineUrlRequestInfo& info) {
     // Qt 6 calls interceptors on the UI thread, so the hosts need no lock.
-    if (m_hosts.contains(info.requestUrl().host().toLower()))
-        info.setHttpHeader(QByteArrayLiteral("User-Agent"), m_userAgent.toLatin1());
+    if (!m_hosts.contains(info.requestUrl().host().toLower()))
+        return;
+    info.setHttpHeader(QByteArrayLiteral("User-Agent"), m_userAgent.toLatin1());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A request's headers can be replaced, not removed: empty, they name no browser.
+    for (const char* hint : {"sec-ch-ua", "sec-ch-ua-mobile", "sec-ch-ua-platform"})
+        info.setHttpHeader(hint, {});
+#endif
 }
