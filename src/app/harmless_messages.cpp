@@ -6,19 +6,30 @@
 #include <array>
 
 namespace {
-// The first two follow from drawing in software with no OpenGL (program_environment.cpp);
-// the last is the engine's note of QTWEBENGINE_DISABLE_SANDBOX, which the user set, or the
-// program set and said so in its own words.
-constexpr std::array HarmlessStarts = {
-    "QXcbIntegration: Cannot create platform OpenGL context", // QT_XCB_GL_INTEGRATION=none
-    "No suitable graphics backend found",                     // the engine, with GL off
+// With QT_XCB_GL_INTEGRATION=none (the program's software drawing, program_environment.cpp,
+// or the user's own) every try of Qt's at OpenGL fails, and from Qt 6.8 its widgets also try
+// Vulkan before they draw in software as asked.
+constexpr std::array WithoutOpenGl = {
+    "QXcbIntegration: Cannot create platform OpenGL context",
+    "QXcbIntegration: Cannot create platform offscreen surface",
+    "QRhiGles2: Failed to create",
+    "Failed to create RHI for backend",
+    "Failed to create Vulkan instance",
+    "Failed to create platform Vulkan instance",
+    "No suitable graphics backend found", // the engine's own
+};
+// The engine's note of QTWEBENGINE_DISABLE_SANDBOX, which the user set, or the program set
+// and said so in its own words.
+constexpr std::array Always = {
     "Sandboxing disabled by user.",
 };
 
 QtMessageHandler previousHandler = nullptr;
+bool openGlIsOff = false;
 
-bool isHarmless(const QString& message) {
-    for (const char* start : HarmlessStarts) {
+template <std::size_t N>
+bool startsWithAny(const QString& message, const std::array<const char*, N>& starts) {
+    for (const char* start : starts) {
         if (message.startsWith(QLatin1String(start)))
             return true;
     }
@@ -27,13 +38,15 @@ bool isHarmless(const QString& message) {
 
 void passOnUnlessHarmless(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
-    if (type != QtFatalMsg && isHarmless(message))
-        return;
-    previousHandler(type, context, message);
+    const bool harmless =
+        startsWithAny(message, Always) || (openGlIsOff && startsWithAny(message, WithoutOpenGl));
+    if (type == QtFatalMsg || !harmless)
+        previousHandler(type, context, message);
 }
 } // namespace
 
 void keepHarmlessMessagesOff() {
+    openGlIsOff = qgetenv("QT_XCB_GL_INTEGRATION") == "none";
     // The engine's dump of its graphics set-up, at every start where GL is off.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     previousHandler = qInstallMessageHandler(passOnUnlessHarmless);
