@@ -16,7 +16,8 @@ constexpr std::array WithoutOpenGl = {
     "Failed to create RHI for backend",
     "Failed to create Vulkan instance",
     "Failed to create platform Vulkan instance",
-    "No suitable graphics backend found", // the engine's own
+    "No suitable graphics backend found", // the engine's own, and from 6.8:
+    "Unable to detect GPU vendor.",
 };
 // The engine's note of QTWEBENGINE_DISABLE_SANDBOX, which the user set, or the program set
 // and said so in its own words.
