@@ -15,6 +15,8 @@ namespace {
 httplib::Result getAs(const FakeServiceServer& server, const std::string& host,
                       const std::string& target) {
     httplib::Client client("127.0.0.1", server.port());
+    // As written: later cpp-httplib (0.41) would send a query's %20 as +.
+    client.set_url_encode(false);
     return client.Get(target.c_str(), httplib::Headers{{"Host", host}});
 }
 
