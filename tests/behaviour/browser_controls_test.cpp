@@ -123,6 +123,8 @@ TEST_F(BrowserControls, TheFindBarCountsAndStepsThroughTheMatchesEscGivesThePage
 TEST_F(BrowserControls, EachPageHasAFindBarOfItsOwn) {
     TEmbeddedWB& mail = browser(0);
     ASSERT_TRUE(loadTestPage(mail, mailHost, "/find", fruitPage));
+    // A search sent before the page is drawn may find nothing, as in the test above.
+    ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
     mail.frame().run(BrowserCommand::Find);
     QTest::keyClicks(findField(mail), "cherry");
     ASSERT_TRUE(waitForResult(mail, "第 1 个，共 1 个"));
