@@ -10,11 +10,17 @@ namespace {
 // A renderer that dies again this soon after its page was reloaded is taken to die of the page.
 constexpr qint64 RepeatedCrashMs = 30000;
 
-// Qt reports a renderer that could not be started at all with none of its statuses.
-bool rendererStarted(QWebEnginePage::RenderProcessTerminationStatus status) {
+// The exit codes Chromium gives a renderer it could not start (its launcher's result codes);
+// they lie above any exit status a process can end with.
+constexpr int FirstLaunchResultCode = 1001;
+
+// Qt 6.4 reports a renderer that could not be started at all with none of its statuses; later
+// versions (6.8) as an abnormal termination, which only its exit code tells from a real one.
+bool rendererStarted(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
     switch (status) {
-    case QWebEnginePage::NormalTerminationStatus:
     case QWebEnginePage::AbnormalTerminationStatus:
+        return exitCode < FirstLaunchResultCode;
+    case QWebEnginePage::NormalTerminationStatus:
     case QWebEnginePage::CrashedTerminationStatus:
     case QWebEnginePage::KilledTerminationStatus:
         return true;
@@ -28,8 +34,8 @@ RendererRecovery::RendererRecovery(QWebEngineView& view)
     view.installEventFilter(this);
     QWebEnginePage* page = view.page();
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
-                rendererTerminated(status);
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                rendererTerminated(status, exitCode);
             });
     connect(page, &QWebEnginePage::loadStarted, m_notice, &QWidget::hide);
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -47,10 +53,11 @@ bool RendererRecovery::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void RendererRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
+void RendererRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
+                                          int exitCode) {
     // A renderer that never ran says nothing of the page: it is tried once more before the
     // engine is given up on, and never in a loop.
-    const bool launchFailed = !rendererStarted(status);
+    const bool launchFailed = !rendererStarted(status, exitCode);
     if (launchFailed) {
         ++m_launchFailures;
         RendererLaunches::failed();

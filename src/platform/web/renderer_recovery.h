@@ -19,7 +19,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
+    void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     bool diedRightAfterRecovery() const;
     void reloadLostPage();
 

@@ -1,0 +1,57 @@
+#include "form_fixture.h"
+#include "web/renderer_launches.h"
+#include "web/web_page.h"
+
+#include <QSignalSpy>
+#include <QWebEnginePage>
+
+namespace {
+// What the engine gave as the exit code of a renderer it could not start once its zygotes were
+// gone, on Qt 6.4 and 6.8 alike.
+constexpr int LaunchFailureCode = 1002;
+// What a renderer that ran and then gave up ends with.
+constexpr int OrdinaryFailureCode = 1;
+} // namespace
+
+// The engine's zygotes gone, it starts no renderer any more, and the program is told so that it
+// can start afresh; a renderer that ran and ended badly is the page's matter. Killing this
+// process's zygotes would take the engine from every test after this one, so the page is given
+// the engine's report itself, as Qt 6.8 words it: an abnormal end with the launcher's code (6.4
+// gives none of its statuses).
+class RendererLaunchReport : public ShownFormFixture {
+protected:
+    void SetUp() override {
+        ShownFormFixture::SetUp();
+        RendererLaunches::setOnUnavailable([this] { ++toldUnavailable; });
+    }
+
+    void TearDown() override {
+        RendererLaunches::setOnUnavailable(nullptr);
+        ShownFormFixture::TearDown();
+    }
+
+    void reportAbnormalEnd(int exitCode) {
+        emit form->EmbeddedWB1->page().renderProcessTerminated(
+            QWebEnginePage::AbnormalTerminationStatus, exitCode);
+    }
+
+    int toldUnavailable = 0;
+};
+
+TEST_F(RendererLaunchReport, OnlyRenderersThatCouldNotStartAreTakenForTheEngineLost) {
+    QWebEnginePage& page = form->EmbeddedWB1->page();
+    ASSERT_TRUE(processEventsUntil([&] { return !page.isLoading() && !page.url().isEmpty(); }));
+
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    reportAbnormalEnd(OrdinaryFailureCode);
+    reportAbnormalEnd(OrdinaryFailureCode);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !loaded.isEmpty() && loaded.last().at(0).toBool();
+    })) << "the page is reloaded, as after any crash";
+    EXPECT_EQ(toldUnavailable, 0);
+
+    reportAbnormalEnd(LaunchFailureCode);
+    reportAbnormalEnd(LaunchFailureCode);
+    EXPECT_TRUE(processEventsUntil([&] { return toldUnavailable == 1; }));
+    EXPECT_TRUE(errors.empty());
+}
