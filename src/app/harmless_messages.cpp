@@ -18,6 +18,7 @@ constexpr std::array WithoutOpenGl = {
     "Failed to create platform Vulkan instance",
     "No suitable graphics backend found", // the engine's own, and from 6.8:
     "Unable to detect GPU vendor.",
+    "GPUInfo not initialized on GpuInfoUpdate", // 6.11
 };
 // The engine's note of QTWEBENGINE_DISABLE_SANDBOX, which the user set, or the program set
 // and said so in its own words.

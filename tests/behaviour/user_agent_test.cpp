@@ -108,8 +108,11 @@ TEST_F(UserAgent, EachHostSeesOneBrowserInTheHeaderAndInNavigator) {
         } else {
             EXPECT_EQ(header.toStdString(), engineUserAgentWithoutToken().toStdString())
                 << "otherwise the engine's own";
-            EXPECT_TRUE(
-                header.contains(QStringLiteral("Chrome/%1 ").arg(qWebEngineChromiumVersion())))
+            // Chromium 140 sends its reduced agent: the major version, then 0.0.0.
+            const QString version = QString::fromLatin1(qWebEngineChromiumVersion());
+            const QString reduced = version.section(u'.', 0, 0) + QStringLiteral(".0.0.0");
+            EXPECT_TRUE(header.contains(QStringLiteral("Chrome/%1 ").arg(version)) ||
+                        header.contains(QStringLiteral("Chrome/%1 ").arg(reduced)))
                 << header.toStdString();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "web/user_agent_strings.h"
 
+#include <QUrl>
 #include <QWebEngineProfile>
 #include <QtGlobal>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -12,6 +13,17 @@
 
 namespace {
 const QString ScriptName = QStringLiteral("sign-in-user-agent");
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The engine sends client hints only where a page is a secure context: https, and the
+// loopback hosts.
+bool getsClientHints(const QUrl& address) {
+    const QString host = address.host().toLower();
+    return address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("wss") ||
+           host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) ||
+           host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+}
+#endif
 } // namespace
 
 SignInUserAgent::SignInUserAgent(QWebEngineProfile& profile, QObject* parent)
@@ -49,8 +61,11 @@ void SignInUserAgent::interceptRequest(QWebEngineUrlRequestInfo& info) {
         return;
     info.setHttpHeader(QByteArrayLiteral("User-Agent"), m_userAgent.toLatin1());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // A request's headers can be replaced, not removed: empty, they name no browser.
-    for (const char* hint : {"sec-ch-ua", "sec-ch-ua-mobile", "sec-ch-ua-platform"})
-        info.setHttpHeader(hint, {});
+    // A request's headers can be replaced, not removed: empty, they name no browser. Where
+    // the engine sends none they are not added.
+    if (getsClientHints(info.requestUrl())) {
+        for (const char* hint : {"sec-ch-ua", "sec-ch-ua-mobile", "sec-ch-ua-platform"})
+            info.setHttpHeader(hint, {});
+    }
 #endif
 }
