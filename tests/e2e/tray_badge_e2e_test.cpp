@@ -21,12 +21,6 @@ protected:
         setTitle("Gmail");
     }
 
-    void TearDown() override {
-        // The next tests find the tray the test desktop started with.
-        if (trayHeight != TrayDesktop::StandardHeight && tray.stopTray())
-            tray.startTray();
-    }
-
     // The icon's pictures stay for a person to look at.
     static std::string keptPicture(const std::string& name) {
         return (screenshotDirectory() + "/tray-badge-" + QString::fromStdString(name) + ".png")

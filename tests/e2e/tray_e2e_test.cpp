@@ -212,3 +212,18 @@ TEST_F(TrayWithColouredPages, AWindowDestroyedFromOutsideComesBackFromTheTrayOnI
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the pages keep their content";
     EXPECT_EQ(server.countRequests(PortalHost, calendarTarget), 1);
 }
+
+TEST_F(TrayWithColouredPages, AWindowDestroyedFromOutsideComesBackWhenTheTrayGoes) {
+    ASSERT_TRUE(destroyFromOutside());
+    ASSERT_TRUE(x11.waitUntil([&] { return mainWindow().has_value(); }, std::chrono::seconds(10)));
+    window = *mainWindow();
+    ASSERT_TRUE(tray.stopTray());
+    EXPECT_TRUE(x11.waitUntil(
+        [&] {
+            const auto state = x11.wmState(window);
+            return state && (*state == 1 || *state == 3) && isListed();
+        },
+        std::chrono::seconds(5)))
+        << "in the task list again, normal or iconic, as a window hidden in the tray";
+    EXPECT_TRUE(stillRunning());
+}

@@ -14,6 +14,8 @@ class TrayExit : public E2eSession {
 protected:
     bool reportedCookie(const std::string& expected) { return ::reportedCookie(server, expected); }
 
+    void TearDown() override { EXPECT_TRUE(tray.restoreDesktopTray()); }
+
     std::optional<int> waitForExit(PelorinProcess& process) {
         return process.waitForExit(std::chrono::seconds(30));
     }
@@ -89,6 +91,4 @@ TEST_F(TrayExit, WithoutATrayAWindowDestroyedFromOutsideComesBackAtOnce) {
     ASSERT_TRUE(again) << "nothing could bring the window back";
     EXPECT_NE(*again, *window);
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
-    // The desktop's tray again, for the tests that follow.
-    EXPECT_TRUE(tray.startTray());
 }

@@ -28,6 +28,8 @@ protected:
         ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
     }
 
+    void TearDown() override { EXPECT_TRUE(tray.restoreDesktopTray()); }
+
     // Before the start: the pages a test serves in place of the default ones, switches for the
     // engine.
     virtual void prepareStart() {}

@@ -130,6 +130,7 @@ bool TrayDesktop::stopTray(int signal) {
     const std::set<pid_t> found = trayProcesses();
     if (found.empty())
         return false;
+    m_trayChanged = true;
     for (const pid_t pid : found)
         ::kill(pid, signal);
     return X11Driver::waitUntil([&] { return !m_x11.trayOwner(); }, std::chrono::seconds(10));
@@ -154,6 +155,16 @@ bool TrayDesktop::startTray(int height) {
     tray.setStandardOutputFile(QProcess::nullDevice());
     tray.setStandardErrorFile(QProcess::nullDevice());
     const bool started = tray.startDetached();
+    if (started)
+        m_trayChanged = height != StandardHeight;
     return started && X11Driver::waitUntil([&] { return m_x11.trayOwner().has_value(); },
                                            std::chrono::seconds(15));
+}
+
+bool TrayDesktop::restoreDesktopTray() {
+    if (!m_trayChanged)
+        return true;
+    if (!trayProcesses().empty() && !stopTray())
+        return false;
+    return startTray();
 }

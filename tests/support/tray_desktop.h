@@ -38,8 +38,13 @@ public:
     // a panel of another height gives its icons slots of another size.
     bool startTray(int height = StandardHeight);
     static constexpr int StandardHeight = 32;
+    // The tray the desktop started with, running again if this test stopped it or started one
+    // of another height, whatever became of the test: the tests after it need it. True when
+    // the desktop has its own tray.
+    bool restoreDesktopTray();
 
 private:
     X11Driver& m_x11;
+    bool m_trayChanged = false; // the desktop's own tray is not the one running, if any runs
     std::optional<X11Driver::Geometry> m_settledIcon; // where the icon was when it last settled
 };

@@ -20,6 +20,8 @@ void FormWindow::nativeWindowDestroyedElsewhere() {
     setWindowState(Qt::WindowNoState);
     // Made at once, unmapped, as the hidden window the single-instance guard looks for.
     winId();
+    if (onRemadeHidden)
+        onRemadeHidden();
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

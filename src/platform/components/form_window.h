@@ -13,6 +13,9 @@ public:
     std::function<bool()> onCloseRequested;
     std::function<void()> onMinimized;
     std::function<void()> onNativeWindowChanged;
+    // The window was made again after another program destroyed it, and is hidden: the part
+    // that puts the window away decides whether it shows again.
+    std::function<void()> onRemadeHidden;
 
     // Its X window was destroyed by another program: the widget lets the dead one go, is
     // hidden and gets a new one, which the next show (the tray's, the menu's) maps with the same

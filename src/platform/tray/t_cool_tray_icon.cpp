@@ -87,6 +87,8 @@ void TCoolTrayIcon::Loaded() {
                 HideToTray();
         };
     }
+    if (auto* form = dynamic_cast<TForm*>(Owner()))
+        form->window().onRemadeHidden = [this] { mainWindowRemade(); };
     installWindowRecall(*m_icon, [this] { ShowFromTray(); });
     m_icon->setVisible(m_iconVisible);
     auto* watcher = new TrayHostWatcher(m_icon.get());
@@ -162,6 +164,18 @@ void TCoolTrayIcon::trayHostLost() {
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
         window.show();
     });
+}
+
+// A window another program destroyed is put away as if closed into the tray; with no tray it
+// could not be reached at all, so it shows again at once. Qt 6.4 leaves the widget shown
+// through the hide of a widget without a native window, and maps the new one by itself.
+void TCoolTrayIcon::mainWindowRemade() {
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (!form)
+        return;
+    if (!trayAvailable())
+        return ShowFromTray();
+    m_hiddenToTray = !form->window().isVisible();
 }
 
 bool TCoolTrayIcon::trayAvailable() const {

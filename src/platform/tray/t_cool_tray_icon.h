@@ -53,6 +53,7 @@ private:
     void trayHostChanged();
     void trayHostLost();
     void watchStatusNotifierHost();
+    void mainWindowRemade();
     bool trayAvailable() const;
     void prepareMapping(FormWindow& window);
 
