@@ -8,6 +8,7 @@
 #include <set>
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 std::string runCapture(const QString& program, const QStringList& arguments) {
@@ -24,23 +25,35 @@ QString trayProgram() {
     return named.isEmpty() ? QStringLiteral("trayer") : named;
 }
 
+// A /proc link's own text ("net:[4026531833]"), which is no path to resolve.
+QByteArray linkText(const QString& path) {
+    char target[128];
+    const ssize_t length = ::readlink(path.toLocal8Bit().constData(), target, sizeof target);
+    return length > 0 ? QByteArray(target, static_cast<int>(length)) : QByteArray();
+}
+
 QByteArray fileText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The tray's processes on this display, told by their name and their DISPLAY: stalonetray
-// puts no process id on its window, and another test desktop may run a tray of its own.
+// The tray's processes on this display, told by their name, their DISPLAY and their network
+// namespace (a display number is one server per namespace: a suite in a chroot of its own runs
+// its own :90): stalonetray puts no process id on its window, and another test desktop may run
+// a tray of its own.
 std::set<pid_t> trayProcesses() {
     const QByteArray name = trayProgram().toUtf8() + '\n';
     const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    const QByteArray network = linkText("/proc/self/ns/net");
     std::set<pid_t> found;
     for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
         const pid_t pid = static_cast<pid_t>(entry.toInt(&isNumber));
-        if (!isNumber || fileText("/proc/" + entry + "/comm") != name)
+        const QString process = "/proc/" + entry;
+        if (!isNumber || fileText(process + "/comm") != name ||
+            linkText(process + "/ns/net") != network)
             continue;
-        if (fileText("/proc/" + entry + "/environ").split('\0').contains(display))
+        if (fileText(process + "/environ").split('\0').contains(display))
             found.insert(pid);
     }
     return found;
