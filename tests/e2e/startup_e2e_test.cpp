@@ -31,6 +31,19 @@ protected:
                 geometry ? geometry->height : -1};
     }
 
+    // The built program started without the variable named, its window shown and the pages
+    // done, then asked to stop: it must end with 0.
+    std::unique_ptr<PelorinProcess> startShowAndEnd(const QString& withoutVariable) {
+        auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+        pelorin->environment().remove(withoutVariable);
+        EXPECT_TRUE(pelorin->start());
+        EXPECT_TRUE(waitForMainWindowShown());
+        waitUntilServerIsQuiet();
+        pelorin->terminate();
+        EXPECT_EQ(pelorin->waitForExit(std::chrono::seconds(20)).value_or(-2), 0);
+        return pelorin;
+    }
+
     // A second copy must end at once, silently, and change nothing of the first.
     void expectSecondStartEndsAtOnce(xcb_window_t first) {
         waitUntilServerIsQuiet();
@@ -77,17 +90,9 @@ TEST_F(Startup, OpensMaximizedAndTheFirstRequestIsTheMailStartAddress) {
 
 // Notes of Qt and the engine about the drawing the program chose itself tell a user nothing.
 TEST_F(Startup, AStartAndAnExitPrintNothingButTheProgramsOwnNoteAsRoot) {
-    auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
     // As root the program turns the sandbox off itself, and says so.
-    pelorin->environment().remove("QTWEBENGINE_DISABLE_SANDBOX");
-    ASSERT_TRUE(pelorin->start());
-    ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
-    ASSERT_TRUE(waitForMainWindowShown());
-    waitUntilServerIsQuiet();
-    pelorin->terminate();
-    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(20));
-    ASSERT_TRUE(exitCode.has_value());
-    EXPECT_EQ(*exitCode, 0);
+    const auto pelorin = startShowAndEnd("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1);
     const QByteArray expected =
         geteuid() == 0 ? "pelorin: started as root: the web engine runs without its sandbox\n" : "";
     EXPECT_EQ(pelorin->stderrText().toStdString(), expected.toStdString());
@@ -158,15 +163,7 @@ TEST_F(Startup, WithoutASessionBusItStartsNoneOfItsOwn) {
                             "exit 1\n";
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
-    pelorin->environment().remove("DBUS_SESSION_BUS_ADDRESS");
-    ASSERT_TRUE(pelorin->start());
-    ASSERT_TRUE(waitForMainWindowShown());
-    waitUntilServerIsQuiet();
-    pelorin->terminate();
-    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(20));
-    ASSERT_TRUE(exitCode.has_value());
-    EXPECT_EQ(*exitCode, 0);
+    const auto pelorin = startShowAndEnd("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_FALSE(QFile::exists(home.path() + "/dbus-launch.log")) << "dbus-launch was run";
     for (const QByteArray name : {"dbus-launch", "dbus-daemon"}) {
         const std::vector<pid_t> left = processesOfHome(name, home.homePath());
