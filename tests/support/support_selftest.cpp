@@ -2,11 +2,15 @@
 #include "x11_driver.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -15,9 +19,31 @@ namespace {
 httplib::Result getAs(const FakeServiceServer& server, const std::string& host,
                       const std::string& target) {
     httplib::Client client("127.0.0.1", server.port());
-    // As written: later cpp-httplib (0.41) would send a query's %20 as +.
-    client.set_url_encode(false);
     return client.Get(target.c_str(), httplib::Headers{{"Host", host}});
+}
+
+// The whole answer to one GET written by hand: later cpp-httplib clients (0.41) send a query's
+// %20 as +, and what the server records must be compared with what went on the wire.
+std::string rawGet(int port, const std::string& host, const std::string& target) {
+    const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request =
+            "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
+        if (::write(connection, request.data(), request.size()) ==
+            static_cast<ssize_t>(request.size())) {
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::read(connection, buffer, sizeof buffer)) > 0)
+                answer.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(connection);
+    return answer;
 }
 
 bool contains(const std::vector<xcb_window_t>& windows, xcb_window_t window) {
@@ -28,11 +54,11 @@ bool contains(const std::vector<xcb_window_t>& windows, xcb_window_t window) {
 
 TEST(FakeServiceServer, RecordsHostWithoutPortAndTargetAsSent) {
     FakeServiceServer server;
-    auto result = getAs(server, "Mail.Google.com:8080", "/mail/u/0/?tab=rm%20x&a=1");
-    ASSERT_TRUE(result) << httplib::to_string(result.error());
-    EXPECT_EQ(result->status, 200);
-    EXPECT_NE(result->body.find("<title>mail.google.com /mail/u/0/</title>"), std::string::npos)
-        << result->body;
+    const std::string answer =
+        rawGet(server.port(), "Mail.Google.com:8080", "/mail/u/0/?tab=rm%20x&a=1");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("<title>mail.google.com /mail/u/0/</title>"), std::string::npos)
+        << answer;
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
