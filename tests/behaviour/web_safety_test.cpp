@@ -17,7 +17,13 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWebEngineSettings>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <iostream>
+#include <map>
+
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 
 namespace {
 const std::string mailHost = MailHost;
@@ -255,7 +261,19 @@ struct PermissionCase {
     const char* name;
     const char* request; // script that ends with answer(NAME, outcome)
     const char* outcome;
+    // What engines after 6.8 report for the same refusal, where it differs: Qt WebEngine 6.11
+    // ends a denied camera or microphone, and a screen capture with no source chosen, in
+    // AbortError.
+    const char* laterOutcome = nullptr;
 };
+
+bool isOutcome(const std::string& answer, const PermissionCase& permission) {
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    if (permission.laterOutcome && answer == permission.laterOutcome)
+        return true;
+#endif
+    return answer == permission.outcome;
+}
 
 // Each asks the way a page does, on a secure origin (localhost), where the engine would put the
 // question to the program; the answer comes back as a short word.
@@ -270,11 +288,11 @@ const PermissionCase permissionCases[] = {
     {"camera",
      "navigator.mediaDevices.getUserMedia({video: true}).then(() => answer('camera', 'granted'),"
      "  e => answer('camera', e.name));",
-     "NotAllowedError"},
+     "NotAllowedError", "AbortError"},
     {"microphone",
      "navigator.mediaDevices.getUserMedia({audio: true}).then(() => answer('microphone', "
      "'granted'), e => answer('microphone', e.name));",
-     "NotAllowedError"},
+     "NotAllowedError", "AbortError"},
     {"clipboard",
      "navigator.clipboard.readText().then(() => answer('clipboard', 'read'),"
      "  e => answer('clipboard', e.name));",
@@ -291,7 +309,7 @@ const PermissionCase clickedPermissionCases[] = {
     {"screen capture",
      "navigator.mediaDevices.getDisplayMedia({video: true}).then(() => answer('screen capture', "
      "'granted'), e => answer('screen capture', e.name));",
-     "NotAllowedError"},
+     "NotAllowedError", "AbortError"},
     {"full screen",
      "document.documentElement.requestFullscreen().then(() => answer('full screen', 'granted'),"
      "  e => answer('full screen', e.name));",
@@ -330,6 +348,15 @@ TEST_F(WebSafety, EveryPermissionRequestIsAnsweredAtOnce) {
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names))
                                        .toJson(QJsonDocument::Compact)),
                  onClick.toHtmlEscaped(), onLoad);
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Connected after the program's own handler, so it sees the program's answer.
+    std::map<QWebEnginePermission::PermissionType, QWebEnginePermission::State> answered;
+    QObject watcher;
+    QObject::connect(&form->EmbeddedWB1->page(), &QWebEnginePage::permissionRequested, &watcher,
+                     [&](const QWebEnginePermission& permission) {
+                         answered[permission.permissionType()] = permission.state();
+                     });
+#endif
     const int port = fakeServer().port();
     fakeServer().setPage("localhost", "/permissions", page.toStdString());
     ASSERT_TRUE(loadAndWait(*form->EmbeddedWB1,
@@ -345,7 +372,8 @@ TEST_F(WebSafety, EveryPermissionRequestIsAnsweredAtOnce) {
             results.value(QString::fromUtf8(permission.name)).toString().split(' ');
         SCOPED_TRACE(permission.name);
         ASSERT_EQ(answer.size(), 2) << "never answered";
-        EXPECT_EQ(answer[0].toStdString(), permission.outcome);
+        EXPECT_TRUE(isOutcome(answer[0].toStdString(), permission))
+            << answer[0].toStdString() << ", not " << permission.outcome;
         std::cout << "  " << permission.name << ": " << answer[0].toStdString() << " after "
                   << answer[1].toStdString() << " ms\n";
     };
@@ -353,6 +381,17 @@ TEST_F(WebSafety, EveryPermissionRequestIsAnsweredAtOnce) {
         check(permission);
     for (const PermissionCase& permission : clickedPermissionCases)
         check(permission);
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Whatever name the engine gives the error, the program was asked for the devices and did
+    // not grant them. A denial reads back as Denied on 6.11 but may read as Ask on 6.8 (its
+    // microphone does); a grant reads Granted on both.
+    for (const auto type : {QWebEnginePermission::PermissionType::MediaVideoCapture,
+                            QWebEnginePermission::PermissionType::MediaAudioCapture}) {
+        ASSERT_TRUE(answered.contains(type)) << "asked for " << static_cast<int>(type);
+        EXPECT_NE(answered.at(type), QWebEnginePermission::State::Granted)
+            << static_cast<int>(type);
+    }
+#endif
 }
 
 TEST_F(WebSafety, AnUntrustedCertificateGetsAnErrorPageWithNoWayPast) {

@@ -5,10 +5,14 @@
 
 namespace {
 // Alerts for as long as its alerts are answered, each one reported to the server as it comes.
+// The report waits for the server's answer: the loop never lets the page's thread go, and
+// Chromium 140 sends a fetch() only once it does.
 const char alertLoopPage[] = R"(<!doctype html><title>mail</title><p>mail</p><script>
 setTimeout(function() {
   for (let i = 1; ; ++i) {
-    fetch('/__report?alert=' + i);
+    const report = new XMLHttpRequest();
+    report.open('GET', '/__report?alert=' + i, false);
+    report.send();
     alert('第 ' + i + ' 条消息');
   }
 }, 0);

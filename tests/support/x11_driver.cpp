@@ -5,10 +5,12 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <xcb/xtest.h>
 
@@ -57,6 +59,20 @@ bool runXdotool(const QStringList& arguments) {
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// xdotool's names for the modifiers, as the tests write them.
+xcb_keysym_t keysymNamed(const std::string& name) {
+    const std::string lower = lowerCase(name);
+    if (lower == "ctrl" || lower == "control")
+        return XStringToKeysym("Control_L");
+    if (lower == "shift")
+        return XStringToKeysym("Shift_L");
+    if (lower == "alt")
+        return XStringToKeysym("Alt_L");
+    if (lower == "super")
+        return XStringToKeysym("Super_L");
+    return XStringToKeysym(name.c_str());
 }
 
 } // namespace
@@ -376,15 +392,65 @@ bool X11Driver::doubleClick(int x, int y) {
     return click(x, y);
 }
 
+std::optional<X11Driver::KeyStroke> X11Driver::keyStroke(xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int first = setup->min_keycode;
+    auto mapping = owned(xcb_get_keyboard_mapping_reply(
+        m_connection,
+        xcb_get_keyboard_mapping(m_connection, setup->min_keycode,
+                                 static_cast<uint8_t>(setup->max_keycode - first + 1)),
+        nullptr));
+    if (!mapping || mapping->keysyms_per_keycode == 0)
+        return std::nullopt;
+    const int perKeycode = mapping->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int keycodes = xcb_get_keyboard_mapping_keysyms_length(mapping.get()) / perKeycode;
+    // The key alone first, then with Shift: as a user types it.
+    for (int column = 0; column < std::min(perKeycode, 2); ++column) {
+        for (int index = 0; index < keycodes; ++index) {
+            if (keysyms[index * perKeycode + column] == keysym)
+                return KeyStroke{static_cast<uint8_t>(first + index), column == 1};
+        }
+    }
+    return std::nullopt;
+}
+
 bool X11Driver::key(const std::string& keysym) {
-    return runXdotool({"key", QString::fromStdString(keysym)});
+    // Not through xdotool: on Debian forky it holds Alt for a plain F5 (the function keys
+    // repeat their keysym on the Alt levels there), and the window manager takes Alt+F5.
+    std::vector<uint8_t> held;
+    std::istringstream parts(keysym);
+    std::string part;
+    bool shifted = false;
+    while (std::getline(parts, part, '+')) {
+        const xcb_keysym_t wanted = keysymNamed(part);
+        if (wanted == NoSymbol)
+            return false;
+        const auto stroke = keyStroke(wanted);
+        if (!stroke)
+            return false;
+        if (stroke->shift && !shifted) {
+            const auto shift = keyStroke(XStringToKeysym("Shift_L"));
+            if (!shift)
+                return false;
+            held.push_back(shift->keycode);
+        }
+        shifted = shifted || stroke->shift || lowerCase(part) == "shift";
+        held.push_back(stroke->keycode);
+    }
+    if (held.empty())
+        return false;
+    bool taken = true;
+    for (const uint8_t keycode : held)
+        taken = fakeInput(XCB_KEY_PRESS, keycode, 0, 0) && taken;
+    for (auto keycode = held.rbegin(); keycode != held.rend(); ++keycode)
+        taken = fakeInput(XCB_KEY_RELEASE, *keycode, 0, 0) && taken;
+    return taken;
 }
 
 bool X11Driver::keyToWindow(xcb_window_t window, const std::string& keysym) {
-    // Focus, then real (XTEST) keys: `key --window` sends synthetic events, which many
-    // programs ignore.
-    return runXdotool(
-        {"windowfocus", QString::number(window), "key", QString::fromStdString(keysym)});
+    // Focus, then real (XTEST) keys: synthetic events to a window are ignored by many programs.
+    return runXdotool({"windowfocus", QString::number(window)}) && key(keysym);
 }
 
 bool X11Driver::setCurrentDesktop(int desktop) {

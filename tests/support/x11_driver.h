@@ -56,8 +56,9 @@ public:
     static bool waitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout);
 
-    // Input as a user's: clicks through XTEST, keys through xdotool (it maps keysyms to the
-    // server's keycodes); each returns whether the server took it.
+    // Input as a user's, through XTEST; a key is a keysym name, with modifiers in front
+    // ("ctrl+shift+r"), pressed on the keycode that gives it alone or with Shift. Each returns
+    // whether the server took it.
     bool click(int x, int y, int button = 1);
     bool doubleClick(int x, int y);
     bool key(const std::string& keysym); // "ctrl+n", "Return"
@@ -71,6 +72,11 @@ public:
     xcb_atom_t atom(const std::string& name);
 
 private:
+    struct KeyStroke {
+        uint8_t keycode;
+        bool shift;
+    };
+    std::optional<KeyStroke> keyStroke(xcb_keysym_t keysym);
     bool fakeInput(uint8_t type, uint8_t detail, int x, int y);
     std::string atomName(xcb_atom_t atom);
     std::vector<xcb_window_t> children(xcb_window_t window);
