@@ -96,7 +96,10 @@ void ActingFrame::findSite(std::function<void(const QString&)> found) {
             if (!focused.isEmpty())
                 origin = focused;
         }
-        answers->found(siteName(QUrl(origin)));
+        // Not from inside the engine's callback: a question opened there would hold the
+        // engine's own tasks (the cookies' writing among them) until it is answered.
+        QTimer::singleShot(0, self,
+                           [answers, site = siteName(QUrl(origin))] { answers->found(site); });
     };
     for (qsizetype index = 0; index < frames.size(); ++index) {
         frames[index].runJavaScript(QStringLiteral("[document.hasFocus(), self.origin]"),
