@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QWebEngineProfile>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 
 namespace {
 // The engine's own user agent, from a profile the program leaves as it is.
@@ -89,7 +90,7 @@ TEST_F(UserAgent, EachHostSeesOneBrowserInTheHeaderAndInNavigator) {
         if (entry.signIn) {
             // Qt 6.4 sends no client hints; from 6.8 three always go, and can only be emptied.
             for (const auto& [name, value] : headers) {
-                if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+                if (QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0))
                     EXPECT_TRUE(!name.starts_with("sec-ch-ua") || value.empty())
                         << name << ": " << value;
                 else

@@ -10,15 +10,15 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QtGlobal>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <chrono>
 #include <memory>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEngineFrame>
 #endif
 
 namespace {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Longer than the engine lets a click count for a navigation (5 s in Chromium).
 constexpr std::chrono::seconds lately{10};
 #else
@@ -43,7 +43,7 @@ void collectFrames(const QWebEngineFrame& frame, QList<QWebEngineFrame>& frames)
 
 ActingFrame::ActingFrame(QWebEnginePage& page)
     : m_page(page), m_mark(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QWebEngineScript script;
     script.setName(QStringLiteral("acting-frame"));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
@@ -71,7 +71,7 @@ void ActingFrame::take(const QString& consoleMessage) {
 }
 
 void ActingFrame::findSite(std::function<void(const QString&)> found) {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 8, 0)
     const bool heardLately =
         m_since.isValid() && m_since.elapsed() <= std::chrono::milliseconds(lately).count();
     const QString heard = heardLately ? siteName(QUrl(m_origin)) : QString();

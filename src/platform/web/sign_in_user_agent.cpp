@@ -4,8 +4,8 @@
 
 #include <QUrl>
 #include <QWebEngineProfile>
-#include <QtGlobal>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEngineClientHints>
 #endif
 #include <QWebEngineScript>
@@ -14,7 +14,7 @@
 namespace {
 const QString ScriptName = QStringLiteral("sign-in-user-agent");
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // The engine sends client hints only where a page is a secure context: https, and the
 // loopback hosts.
 bool getsClientHints(const QUrl& address) {
@@ -38,7 +38,7 @@ void SignInUserAgent::setHosts(const QStringList& hosts) {
     QWebEngineScriptCollection& scripts = *m_profile.scripts();
     for (const QWebEngineScript& old : scripts.find(ScriptName))
         scripts.remove(old);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // From Qt 6.8 the engine sends Chromium's client hints, which would name a Chromium beside
     // the Firefox. Qt turns the detailed ones off only for the whole profile; the three it
     // always sends are emptied for the sign-in hosts below. Below 6.8 Qt sends none.
@@ -60,7 +60,7 @@ void SignInUserAgent::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (!m_hosts.contains(info.requestUrl().host().toLower()))
         return;
     info.setHttpHeader(QByteArrayLiteral("User-Agent"), m_userAgent.toLatin1());
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // A request's headers can be replaced, not removed: empty, they name no browser. Where
     // the engine sends none they are not added.
     if (getsClientHints(info.requestUrl())) {
