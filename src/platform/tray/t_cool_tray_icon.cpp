@@ -79,16 +79,17 @@ void TCoolTrayIcon::Loaded() {
         m_popupMenu = &Owner()->component<TPopupMenu>(m_popupMenuName);
         m_icon->setContextMenu(&m_popupMenu->menu());
     }
-    if (auto* form = dynamic_cast<TForm*>(Owner()); form && m_minimizeToTray) {
-        // A window left behind on another workspace is not minimized by the user: it stays
-        // where it is, and comes back when the user returns there.
-        form->window().onMinimized = [this, form] {
-            if (!isX11OnOtherWorkspace(form->window().winId()))
-                HideToTray();
-        };
+    if (auto* form = dynamic_cast<TForm*>(Owner())) {
+        if (m_minimizeToTray) {
+            // A window left behind on another workspace is not minimized by the user: it stays
+            // where it is, and comes back when the user returns there.
+            form->window().onMinimized = [this, form] {
+                if (!isX11OnOtherWorkspace(form->window().winId()))
+                    HideToTray();
+            };
+        }
+        form->window().onRemadeHidden = [this, form] { mainWindowRemade(form->window()); };
     }
-    if (auto* form = dynamic_cast<TForm*>(Owner()))
-        form->window().onRemadeHidden = [this] { mainWindowRemade(); };
     installWindowRecall(*m_icon, [this] { ShowFromTray(); });
     m_icon->setVisible(m_iconVisible);
     auto* watcher = new TrayHostWatcher(m_icon.get());
@@ -169,13 +170,10 @@ void TCoolTrayIcon::trayHostLost() {
 // A window another program destroyed is put away as if closed into the tray; with no tray it
 // could not be reached at all, so it shows again at once. Qt 6.4 leaves the widget shown
 // through the hide of a widget without a native window, and maps the new one by itself.
-void TCoolTrayIcon::mainWindowRemade() {
-    TCustomForm* form = Application ? Application->MainForm() : nullptr;
-    if (!form)
-        return;
+void TCoolTrayIcon::mainWindowRemade(const FormWindow& window) {
     if (!trayAvailable())
         return ShowFromTray();
-    m_hiddenToTray = !form->window().isVisible();
+    m_hiddenToTray = !window.isVisible();
 }
 
 bool TCoolTrayIcon::trayAvailable() const {

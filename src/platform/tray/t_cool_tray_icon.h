@@ -53,7 +53,7 @@ private:
     void trayHostChanged();
     void trayHostLost();
     void watchStatusNotifierHost();
-    void mainWindowRemade();
+    void mainWindowRemade(const FormWindow& window);
     bool trayAvailable() const;
     void prepareMapping(FormWindow& window);
 
