@@ -1,5 +1,6 @@
 #include "components/t_application.h"
 
+#include "components/application_accessible.h"
 #include "components/form_window.h"
 #include "components/qt_translations.h"
 #include "components/t_custom_form.h"
@@ -69,6 +70,7 @@ void TApplication::Initialize() {
     if (m_qtApplication)
         return;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    installApplicationAccessible();
     m_qtApplication = std::make_unique<QApplication>(m_argc, m_argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(PelorinVersion));
     installQtTranslations(*m_qtApplication);
