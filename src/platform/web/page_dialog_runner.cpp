@@ -6,8 +6,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {} // namespace
-
 PageDialogRunner::PageDialogRunner(QWebEnginePage& page) : m_page(page) {
     QObject::connect(&page, &QWebEnginePage::loadStarted, this, [this] {
         m_blocked = false;
