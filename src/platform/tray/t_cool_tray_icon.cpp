@@ -16,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QTimer>
+#include <utility>
 
 TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
     : TComponent(AOwner), m_icon(new QSystemTrayIcon), m_badgeTimer(new QTimer(m_icon.get())) {
@@ -96,8 +97,10 @@ void TCoolTrayIcon::Loaded() {
     QObject::connect(watcher, &TrayHostWatcher::trayAppeared, m_icon.get(),
                      [this] { trayHostChanged(); });
     QObject::connect(watcher, &TrayHostWatcher::trayLost, m_icon.get(), [this] {
-        if (isXEmbedIcon())
+        if (isXEmbedIcon()) {
             trayHostLost();
+            putIconAway();
+        }
     });
     watchStatusNotifierHost();
 }
@@ -118,8 +121,13 @@ void TCoolTrayIcon::watchStatusNotifierHost() {
     // Qt 6.4.2's D-Bus icon registers itself with a new watcher; a hide and show here would
     // drop that registration for another one.
     QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, m_icon.get(), [this] {
-        if (!isXEmbedIcon())
+        if (std::exchange(m_iconPutAway, false)) {
             m_trayLost = false;
+            if (m_iconVisible)
+                m_icon->show();
+        } else if (!isXEmbedIcon()) {
+            m_trayLost = false;
+        }
     });
 }
 
@@ -139,15 +147,29 @@ bool TCoolTrayIcon::isXEmbedIcon() const {
 }
 
 // A new tray host gets a freshly made icon window: Qt 6.4's XEmbed icon chooses its background
-// from the tray's visual when it is made, and none is made while no tray exists.
+// from the tray's visual when it is made, and none is made while no tray exists. An icon put
+// away with the last tray is only shown again; one still shown (a tray taking over from
+// another) is made again.
 void TCoolTrayIcon::trayHostChanged() {
     m_trayLost = false;
     // Qt reads the new tray owner only after the MANAGER message has passed the event filters.
     QTimer::singleShot(0, m_icon.get(), [this] {
         if (!m_iconVisible || !QSystemTrayIcon::isSystemTrayAvailable())
             return;
-        m_icon->hide();
+        if (!std::exchange(m_iconPutAway, false))
+            m_icon->hide();
         m_icon->show();
+    });
+}
+
+// The icon window a tray that went leaves behind is put away at once. Kept, Qt docks it in the
+// next tray by itself, and making it again there destroys a window that tray may be embedding:
+// stalonetray then keeps an empty slot over the new icon, which takes the clicks meant for it.
+void TCoolTrayIcon::putIconAway() {
+    m_iconPutAway = true;
+    QTimer::singleShot(0, m_icon.get(), [this] {
+        if (m_iconPutAway)
+            m_icon->hide();
     });
 }
 

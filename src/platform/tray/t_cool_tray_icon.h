@@ -52,6 +52,7 @@ private:
     bool isXEmbedIcon() const;
     void trayHostChanged();
     void trayHostLost();
+    void putIconAway();
     void watchStatusNotifierHost();
     void mainWindowRemade(const FormWindow& window);
     bool trayAvailable() const;
@@ -62,6 +63,7 @@ private:
     bool m_minimizeToTray = false;
     bool m_trayLost = false;     // the tray went away and no new one has come yet
     bool m_hiddenToTray = false; // the main window is hidden in the tray
+    bool m_iconPutAway = false;  // the icon window went with the last XEmbed tray
     QIcon m_plainIcon;
     int m_unreadCount = 0; // drawn
     int m_wantedCount = 0; // to be drawn
