@@ -7,7 +7,6 @@
 #include "x11_driver.h"
 
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,8 +49,9 @@ TEST_F(DisplayLoss, TheXServerDyingEndsTheProgramWithZeroKeepingACookieSetJustBe
         PrivateDisplay display;
         ASSERT_TRUE(display.start());
         const auto pelorin = startOn(display, home, round);
-        // Well inside the engine's 30 s between writes of its cookie store.
-        QThread::sleep(1);
+        // The cookie is in the engine's store, well inside its 30 s between writes to disk.
+        ASSERT_TRUE(X11Driver::waitUntil([&] { return cookieStored(server); },
+                                         std::chrono::seconds(30)));
         expectEndWithZero(display, *pelorin);
     }
 }
