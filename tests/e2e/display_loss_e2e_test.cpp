@@ -50,8 +50,8 @@ TEST_F(DisplayLoss, TheXServerDyingEndsTheProgramWithZeroKeepingACookieSetJustBe
         ASSERT_TRUE(display.start());
         const auto pelorin = startOn(display, home, round);
         // The cookie is in the engine's store, well inside its 30 s between writes to disk.
-        ASSERT_TRUE(X11Driver::waitUntil([&] { return cookieStored(server); },
-                                         std::chrono::seconds(30)));
+        ASSERT_TRUE(
+            X11Driver::waitUntil([&] { return cookieStored(server); }, std::chrono::seconds(30)));
         expectEndWithZero(display, *pelorin);
     }
 }
