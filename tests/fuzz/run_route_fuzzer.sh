@@ -6,9 +6,10 @@ set -euo pipefail
 clangxx=$1 source_dir=$2 generated_dir=$3 work_dir=$4
 mkdir -p "$work_dir/corpus"
 "$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$source_dir/src/services" -I"$source_dir/src/platform" -I"$generated_dir" \
+    -I"$source_dir/src/services/logic" -I"$source_dir/src/platform/logic" -I"$generated_dir" \
     "$source_dir/tests/fuzz/route_new_window_fuzzer.cpp" \
-    "$source_dir/src/services/route_new_window.cpp" "$source_dir/src/services/service_table.cpp" \
+    "$source_dir/src/services/logic/route_new_window.cpp" \
+    "$source_dir/src/services/logic/service_table.cpp" \
     -o "$work_dir/route_new_window_fuzzer"
 seed=0
 while read -r address; do

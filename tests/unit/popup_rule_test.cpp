@@ -1,6 +1,6 @@
 #include "web/popup_rule.h"
-#include "web/popup_window.h"
 
+#include <QRect>
 #include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -52,14 +52,14 @@ TEST(PopupRule, TakesTheRequestedSizeOnlyWhenItFitsAndIsUsable) {
         QSize expected;
     } cases[] = {
         {"as asked", QRect(10, 20, 500, 400), QSize(500, 400)},
-        {"nothing asked", QRect(), PopupWindow::DefaultSize},
-        {"too small", QRect(0, 0, 50, 40), PopupWindow::DefaultSize},
-        {"wider than the screen", QRect(0, 0, 5000, 400), PopupWindow::DefaultSize},
-        {"taller than the screen", QRect(0, 0, 500, 4000), PopupWindow::DefaultSize},
+        {"nothing asked", QRect(), DefaultPopupSize},
+        {"too small", QRect(0, 0, 50, 40), DefaultPopupSize},
+        {"wider than the screen", QRect(0, 0, 5000, 400), DefaultPopupSize},
+        {"taller than the screen", QRect(0, 0, 500, 4000), DefaultPopupSize},
         {"the whole screen", QRect(0, 0, 1280, 1024), QSize(1280, 1024)},
     };
     for (const SizeCase& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(PopupWindow::sizeFor(test.requested, screen), test.expected);
+        EXPECT_EQ(popupSize(test.requested, screen), test.expected);
     }
 }

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -23,17 +22,6 @@ QString shownSite(const QString& site) {
     return elidedInTheMiddle(site.isEmpty() ? QStringLiteral("此网页") : site, shownSiteLength);
 }
 } // namespace
-
-bool isEngineScheme(const QString& scheme) {
-    // Chromium 102 no longer shows ftp itself: it counts as another program's.
-    static const QSet<QString> engineSchemes = {
-        QStringLiteral("http"),         QStringLiteral("https"),       QStringLiteral("about"),
-        QStringLiteral("data"),         QStringLiteral("blob"),        QStringLiteral("file"),
-        QStringLiteral("filesystem"),   QStringLiteral("javascript"),  QStringLiteral("ws"),
-        QStringLiteral("wss"),          QStringLiteral("view-source"), QStringLiteral("chrome"),
-        QStringLiteral("chrome-error"), QStringLiteral("qrc")};
-    return engineSchemes.contains(scheme.toLower());
-}
 
 ExternalLinkPrompt::ExternalLinkPrompt(WebPage& page) : QObject(&page), m_page(page) {}
 

@@ -1,14 +1,13 @@
 #pragma once
 
+// The prompt is for the addresses of the schemes this leaves to other programs.
+#include "web/engine_scheme.h"
+
 #include <QObject>
 
 class QString;
 class QUrl;
 class WebPage;
-
-// Whether the engine shows addresses of this scheme itself; any other address belongs to
-// another program of the desktop (mail, ssh, a chat client …).
-bool isEngineScheme(const QString& scheme);
 
 // Addresses of other programs that a page navigates to: the engine would hand them to the
 // desktop unasked, so the navigation is refused and the user asked instead, naming the site of

@@ -6,6 +6,7 @@
 #include "web/first_document_preferences.h"
 #include "web/origin_line.h"
 #include "web/popup_origin.h"
+#include "web/popup_rule.h"
 #include "web/site_name.h"
 #include "web/web_page.h"
 #include "web/web_profile.h"
@@ -15,11 +16,6 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-
-namespace {
-// Smaller than this is a page's mistake rather than a window anyone could use.
-constexpr QSize SmallestSane{200, 150};
-} // namespace
 
 PopupWindow::PopupWindow(const NewWindowPolicy& policy)
     : QWidget(policy.owner, Qt::Window), m_policy(policy), m_view(new QWebEngineView(this)),
@@ -78,13 +74,13 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request, const QUrl& openerUr
     // shown a page.
     if (requestedOrigin.isEmpty())
         askDocumentOrigin();
-    showOver(sizeFor(request.requestedGeometry(), screen->availableGeometry()));
+    showOver(popupSize(request.requestedGeometry(), screen->availableGeometry()));
 }
 
 void PopupWindow::openAddress(const QUrl& address) {
     m_creatorOrigin = originOf(address);
     m_page->load(address);
-    showOver(DefaultSize);
+    showOver(DefaultPopupSize);
 }
 
 void PopupWindow::showOver(const QSize& size) {
@@ -98,14 +94,6 @@ void PopupWindow::showOver(const QSize& size) {
     show();
     raise();
     activateWindow();
-}
-
-QSize PopupWindow::sizeFor(const QRect& requested, const QRect& available) {
-    const QSize size = requested.size();
-    const bool sane = size.width() >= SmallestSane.width() &&
-                      size.height() >= SmallestSane.height() && size.width() <= available.width() &&
-                      size.height() <= available.height();
-    return sane ? size : DefaultSize;
 }
 
 QUrl PopupWindow::shownOrigin() const {

@@ -36,10 +36,6 @@ public:
     // The origin the origin line names.
     QUrl shownOrigin() const;
 
-    // The size asked for when the page asked for a sane one, else DefaultSize.
-    static QSize sizeFor(const QRect& requested, const QRect& available);
-    static constexpr QSize DefaultSize{800, 600};
-
 private:
     void showOver(const QSize& size);
     void updateTitle();

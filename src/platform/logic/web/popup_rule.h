@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSize>
 #include <QStringList>
 
+class QRect;
 class QUrl;
 
 // Whether a new window that routing left alone opens in a window of the program's own, on the
@@ -11,3 +13,8 @@ class QUrl;
 // a popup the page fills itself.
 bool opensInPopup(const QUrl& url, bool userInitiated, bool asksForWindowFeatures,
                   const QStringList& sessionHosts);
+
+// The size such a window opens at: the one the page asked for when it is sane and fits the
+// available area, else DefaultPopupSize.
+inline constexpr QSize DefaultPopupSize{800, 600};
+QSize popupSize(const QRect& requested, const QRect& available);
