@@ -14,6 +14,16 @@ class TrayExit : public E2eSession {
 protected:
     bool reportedCookie(const std::string& expected) { return ::reportedCookie(server, expected); }
 
+    // Whether a request came with the page's cookie: the engine's store holds it, and a stop
+    // is to write it. The page's own setting of it may reach the store after its report.
+    bool cookieSent() {
+        for (const RecordedRequest& request : server.requests()) {
+            if (request.cookie.find("kept=yes") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     void TearDown() override { EXPECT_TRUE(tray.restoreDesktopTray()); }
 
     std::optional<int> waitForExit(PelorinProcess& process) {
@@ -24,7 +34,9 @@ protected:
 };
 
 TEST_F(TrayExit, EachStopSignalEndsWithZeroKeepingTheStorageAndTakingTheIcon) {
-    server.setPage(MailHost, "/mail", cookiePage);
+    // The page asks on and on, so that its requests tell when the store has its cookie.
+    server.setPage(MailHost, "/mail",
+                   cookiePage + "<script>setInterval(() => fetch('/__asking'), 100);</script>");
     // Ten starts ended by SIGTERM, as a session's service manager would, then the others.
     std::vector<int> stopSignals(10, SIGTERM);
     stopSignals.insert(stopSignals.end(), {SIGINT, SIGHUP});
@@ -42,6 +54,7 @@ TEST_F(TrayExit, EachStopSignalEndsWithZeroKeepingTheStorageAndTakingTheIcon) {
             EXPECT_TRUE(reportedCookie("kept%3Dyes"))
                 << "the cookie of the run before is still there";
         }
+        ASSERT_TRUE(x11.waitUntil([&] { return cookieSent(); }, std::chrono::seconds(30)));
         ::kill(static_cast<pid_t>(pelorin->pid()), signal);
         const auto exitCode = waitForExit(*pelorin);
         ASSERT_TRUE(exitCode.has_value());
