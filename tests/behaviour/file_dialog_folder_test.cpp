@@ -23,8 +23,9 @@ struct DownloadSetting {
     QString (*expected)(const QString& home);
 };
 
-std::ostream& operator<<(std::ostream& out, const DownloadSetting& setting) {
-    return out << setting.name;
+void PrintTo(const DownloadSetting& setting, std::ostream* out) {
+    *out << setting.name << " (download folder " << setting.downloadFolder("~").toStdString()
+         << ", opens in " << setting.expected("~").toStdString() << ')';
 }
 
 const DownloadSetting downloadSettings[] = {

@@ -22,6 +22,10 @@ std::string wayName(Way way) {
     }
     return "Unknown";
 }
+
+void PrintTo(Way way, std::ostream* out) {
+    *out << wayName(way);
+}
 } // namespace
 
 class LazyLoading : public ShownFormFixture {

@@ -32,7 +32,10 @@ struct ProxyCase {
 };
 
 void PrintTo(const ProxyCase& c, std::ostream* out) {
-    *out << "no_proxy=" << c.noProxy;
+    *out << "no_proxy=" << c.noProxy << " (tabs past the proxy:";
+    for (const int tab : c.bypassingTabs)
+        *out << ' ' << tab;
+    *out << ')';
 }
 } // namespace
 

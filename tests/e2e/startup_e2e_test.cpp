@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <QThread>
 #include <csignal>
 #include <memory>
 #include <unistd.h>
@@ -58,7 +57,10 @@ protected:
         EXPECT_TRUE(second->stderrText().isEmpty()) << second->stderrText().toStdString();
         EXPECT_TRUE(second->stdoutText().isEmpty());
 
-        QThread::msleep(500);
+        // What the second copy asked of the window manager is done, and what it might have set
+        // the first one loading has come.
+        EXPECT_TRUE(x11.syncWithWindowManager(std::chrono::seconds(10)));
+        waitUntilServerIsQuiet();
         EXPECT_EQ(x11.findWindowsByClass("Pelorin"), windowsBefore) << "no window of its own";
         EXPECT_EQ(snapshot(first), before) << "the running copy is left as it was";
         EXPECT_EQ(server.requests().size(), requestsBefore) << "nothing loaded";
@@ -72,7 +74,8 @@ TEST_F(Startup, OpensMaximizedAndTheFirstRequestIsTheMailStartAddress) {
     const auto window = waitForMainWindowShown();
     ASSERT_TRUE(window);
     ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
-    QThread::msleep(1500);
+    // The start's loading done: a page it wrongly loaded would be asked for by then.
+    waitUntilServerIsQuiet(std::chrono::milliseconds(1500));
 
     const auto requests = server.requests();
     ASSERT_FALSE(requests.empty());

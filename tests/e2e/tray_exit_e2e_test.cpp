@@ -42,6 +42,9 @@ TEST_F(TrayExit, EachStopSignalEndsWithZeroKeepingTheStorageAndTakingTheIcon) {
             EXPECT_TRUE(reportedCookie("kept%3Dyes"))
                 << "the cookie of the run before is still there";
         }
+        // A stop is to write the cookie the engine's store holds; the page's setting of it may
+        // reach the store after its report.
+        ASSERT_TRUE(x11.waitUntil([&] { return cookieStored(server); }, std::chrono::seconds(30)));
         ::kill(static_cast<pid_t>(pelorin->pid()), signal);
         const auto exitCode = waitForExit(*pelorin);
         ASSERT_TRUE(exitCode.has_value());

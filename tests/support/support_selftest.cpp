@@ -184,3 +184,76 @@ TEST(X11Driver, FindsUnmappedWindowsByClassAnywhereInTheTree) {
     xcb_destroy_window(connection, outer);
     xcb_disconnect(connection);
 }
+
+// The driver beside a connection of the test's own, as another program on the display.
+class X11DriverBesideAClient : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "no DISPLAY";
+        }
+        ASSERT_TRUE(driver.isConnected());
+        connection = xcb_connect(nullptr, nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(connection));
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    void TearDown() override {
+        if (connection)
+            xcb_disconnect(connection); // its windows go with it
+    }
+
+    // A window of class Selftest, override redirect (as menus are) or not.
+    xcb_window_t makeWindow(xcb_window_t parent, bool overrideRedirect) {
+        const xcb_window_t window = xcb_generate_id(connection);
+        const uint32_t values[] = {overrideRedirect ? 1u : 0u};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, values);
+        const char wmClass[] = "selftest\0Selftest\0";
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                            XCB_ATOM_STRING, 8, sizeof wmClass - 1, wmClass);
+        return window;
+    }
+
+    void roundTrip() {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    X11Driver driver;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+};
+
+TEST_F(X11DriverBesideAClient, TakesOnlyViewableOverrideRedirectTopLevelsOfTheClassForPopups) {
+    const xcb_window_t menu = makeWindow(root, true);
+    makeWindow(root, true); // never mapped
+    const xcb_window_t inside = makeWindow(menu, true);
+    xcb_map_window(connection, menu);
+    xcb_map_window(connection, inside);
+    roundTrip();
+
+    EXPECT_EQ(driver.popupWindows("Selftest"), std::vector<xcb_window_t>{menu});
+    EXPECT_TRUE(driver.popupWindows("selftest").empty())
+        << "matched the instance part instead of the class";
+}
+
+TEST_F(X11DriverBesideAClient, TellsAnotherClientsKeyboardGrabAndTakesNoneItself) {
+    const xcb_window_t menu = makeWindow(root, true);
+    xcb_map_window(connection, menu);
+    roundTrip();
+
+    EXPECT_FALSE(driver.keyboardGrabbedElsewhere());
+    // The probe left the keyboard free: another client takes it.
+    auto* grab =
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, menu, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    std::free(grab);
+    EXPECT_TRUE(driver.keyboardGrabbedElsewhere());
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    roundTrip();
+    EXPECT_FALSE(driver.keyboardGrabbedElsewhere());
+}

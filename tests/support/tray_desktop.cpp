@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
-#include <QThread>
 #include <set>
 #include <signal.h>
 #include <sys/types.h>
@@ -64,11 +63,23 @@ std::optional<X11Driver::Geometry> TrayDesktop::waitForIcon() {
     std::optional<X11Driver::Geometry> icon = m_x11.trayIconGeometry();
     if (icon && icon == m_settledIcon)
         return icon;
-    X11Driver::waitUntil([&] { return (icon = m_x11.trayIconGeometry()).has_value(); },
-                         std::chrono::seconds(20));
-    // The tray sizes the socket after docking; let it settle before anyone aims at it.
-    QThread::msleep(300);
-    m_settledIcon = m_x11.trayIconGeometry();
+    // The tray sizes and places the socket after docking: the icon has settled where looks some
+    // tens of milliseconds apart find it in the same place.
+    std::optional<X11Driver::Geometry> seen;
+    auto seenSince = std::chrono::steady_clock::now();
+    const bool settled = X11Driver::waitUntil(
+        [&] {
+            icon = m_x11.trayIconGeometry();
+            const auto now = std::chrono::steady_clock::now();
+            if (icon != seen) {
+                seen = icon;
+                seenSince = now;
+                return false;
+            }
+            return icon && now - seenSince >= std::chrono::milliseconds(60);
+        },
+        std::chrono::seconds(20));
+    m_settledIcon = settled ? icon : std::nullopt;
     return m_settledIcon;
 }
 
@@ -128,8 +139,13 @@ bool TrayDesktop::chooseFromMenu(int itemNumber, const std::string& screenshotPa
     const auto icon = waitForIcon();
     if (!icon || !m_x11.click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3))
         return false;
-    // The menu grabs the keyboard once it is up.
-    QThread::msleep(700);
+    // The keys go to the menu once it is up and holds the keyboard.
+    if (!X11Driver::waitUntil(
+            [&] {
+                return !m_x11.popupWindows("Pelorin").empty() && m_x11.keyboardGrabbedElsewhere();
+            },
+            std::chrono::seconds(10)))
+        return false;
     if (!screenshotPath.empty())
         m_x11.screenshot(screenshotPath);
     for (int i = 0; i < itemNumber; ++i) {

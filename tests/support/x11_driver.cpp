@@ -93,8 +93,8 @@ X11Driver::X11Driver(const std::string& display) {
 }
 
 X11Driver::~X11Driver() {
-    if (m_syncProbe != XCB_WINDOW_NONE)
-        xcb_destroy_window(m_connection, m_syncProbe);
+    if (m_probe != XCB_WINDOW_NONE)
+        xcb_destroy_window(m_connection, m_probe);
     xcb_disconnect(m_connection);
 }
 
@@ -319,18 +319,46 @@ std::optional<X11Driver::Geometry> X11Driver::trayIconGeometry() {
     return std::nullopt;
 }
 
-bool X11Driver::syncWithWindowManager(std::chrono::milliseconds timeout) {
-    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-    if (m_syncProbe == XCB_WINDOW_NONE) {
-        m_syncProbe = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_syncProbe, m_root, 0, 0, 1, 1, 0,
+std::vector<xcb_window_t> X11Driver::popupWindows(const std::string& wanted) {
+    std::vector<xcb_window_t> found;
+    for (const xcb_window_t window : children(m_root)) {
+        auto attributes = owned(xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        if (attributes && attributes->override_redirect &&
+            attributes->map_state == XCB_MAP_STATE_VIEWABLE && wmClassClass(window) == wanted)
+            found.push_back(window);
+    }
+    return found;
+}
+
+// A grab for the driver's own window, which is never mapped: the server answers that another
+// client holds the keyboard before it looks at the window, and grants no grab for an unmapped
+// one, so the probe takes the keyboard from no one.
+bool X11Driver::keyboardGrabbedElsewhere() {
+    auto reply =
+        owned(xcb_grab_keyboard_reply(m_connection,
+                                      xcb_grab_keyboard(m_connection, 0, probe(), XCB_CURRENT_TIME,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                      nullptr));
+    return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+xcb_window_t X11Driver::probe() {
+    if (m_probe == XCB_WINDOW_NONE) {
+        m_probe = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_probe, m_root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, m_rootVisual, 0, nullptr);
     }
-    xcb_delete_property(m_connection, m_syncProbe, extents);
+    return m_probe;
+}
+
+bool X11Driver::syncWithWindowManager(std::chrono::milliseconds timeout) {
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(m_connection, probe(), extents);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = m_syncProbe;
+    request.window = m_probe;
     request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(m_connection, 0, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -340,7 +368,7 @@ bool X11Driver::syncWithWindowManager(std::chrono::milliseconds timeout) {
         [&] {
             auto reply = owned(xcb_get_property_reply(
                 m_connection,
-                xcb_get_property(m_connection, 0, m_syncProbe, extents, XCB_ATOM_CARDINAL, 0, 4),
+                xcb_get_property(m_connection, 0, m_probe, extents, XCB_ATOM_CARDINAL, 0, 4),
                 nullptr));
             return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) > 0;
         },

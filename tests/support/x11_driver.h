@@ -47,6 +47,11 @@ public:
     std::optional<xcb_window_t> trayOwner(); // owner of _NET_SYSTEM_TRAY_S<screen>
     // The first viewable, roughly square window inside the tray's panel: a docked icon.
     std::optional<Geometry> trayIconGeometry();
+    // The viewable top-level windows of that class that no window manager frames (override
+    // redirect): a program's menus and its other popups.
+    std::vector<xcb_window_t> popupWindows(const std::string& wmClassClass);
+    // Whether another client holds the keyboard, as a menu that is up does.
+    bool keyboardGrabbedElsewhere();
 
     // Returns once the window manager has handled all it was sent before the call: it answers
     // a frame-extents request for a window of the driver's own, and handles its input in order.
@@ -86,7 +91,8 @@ private:
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     xcb_visualid_t m_rootVisual = 0;
-    xcb_window_t m_syncProbe = XCB_WINDOW_NONE; // made on the first sync
+    xcb_window_t m_probe = XCB_WINDOW_NONE; // made on first use, never mapped
+    xcb_window_t probe();
     int m_screenNumber = 0;
     std::map<std::string, xcb_atom_t> m_atoms;
 };

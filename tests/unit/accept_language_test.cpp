@@ -9,7 +9,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.uiLanguages.join(u' ').toStdString();
+    *out << "the user's languages [" << c.uiLanguages.join(u' ').toStdString() << ']';
 }
 
 class AcceptLanguage : public testing::TestWithParam<Case> {};

@@ -34,6 +34,11 @@ const LanguageCase languageCases[] = {
     {"a dictionary of no language of the user's", {"en-US", "fr-FR"}, {"de-DE"}, {"en-US"}},
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << c.what << " (dictionaries [" << c.dictionaries.join(u' ').toStdString()
+         << "], the user's languages [" << c.uiLanguages.join(u' ').toStdString() << "])";
+}
+
 class SpellCheckLanguageCases : public testing::TestWithParam<LanguageCase> {};
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <limits>
 
 namespace {
@@ -24,6 +25,10 @@ const StepCase stepCases[] = {
     {"below the smallest", 0.1, 0.25, 0.25},
     {"above the largest", 9.0, 5.0, 5.0},
 };
+
+void PrintTo(const StepCase& step, std::ostream* out) {
+    *out << step.what << " (from " << std::setprecision(10) << step.from << ')';
+}
 
 class ZoomStepCases : public testing::TestWithParam<StepCase> {};
 } // namespace
