@@ -2,9 +2,11 @@
 #include "components/t_application.h"
 #include "fake_service_server.h"
 #include "fake_tls_server.h"
+#include "form1.h"
 #include "program_environment.h"
 #include "scratch_home.h"
 #include "service_hosts.h"
+#include "web/web_context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +21,12 @@ std::unique_ptr<FakeServiceServer> server;
 std::unique_ptr<FakeTlsServer> untrusted;
 std::unique_ptr<FakeTlsServer> secure;
 std::unique_ptr<ScratchHome> home;
+WebContext* web = nullptr;
 } // namespace
+
+WebContext& webContext() {
+    return *web;
+}
 
 QStringList defaultBrowserCalls() {
     return home->recordedXdgOpenCalls();
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
         TApplication application(argc, argv);
         Application->Initialize();
         Application->Title = "Pelorin";
+        web = &WebContext::madeFor(application, TForm1::webHosts());
         result = RUN_ALL_TESTS();
     }
     secure.reset();
