@@ -19,7 +19,7 @@ constexpr QSize SmallestSane{200, 150};
 } // namespace
 
 PopupWindow::PopupWindow(const NewWindowPolicy& policy)
-    : QWidget(policy.owner, Qt::Window), m_browser(policy), m_originLine(new OriginLine(this)) {
+    : QWidget(policy.owner, Qt::Window), m_originLine(new OriginLine(this)), m_browser(policy) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

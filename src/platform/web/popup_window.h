@@ -47,8 +47,9 @@ private:
 
     WebPage& page() const { return m_browser.page(); }
 
-    Browser m_browser;
     OriginLine* m_originLine;
     // Who made a page that has no origin of its own.
     QUrl m_creatorOrigin;
+    // Last, so that its page goes first, while what the page's signals reach is still there.
+    Browser m_browser;
 };

@@ -41,6 +41,7 @@ public:
 private:
     bool routeNewWindow(const QUrl& requestedUrl);
 
-    Browser m_browser;
     std::string m_disabledCtrlShortcuts;
+    // Last, so that its page goes first, while the rest of the component is still there.
+    Browser m_browser;
 };
