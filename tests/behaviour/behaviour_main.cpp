@@ -25,6 +25,9 @@ WebContext* web = nullptr;
 } // namespace
 
 WebContext& webContext() {
+    // Made for the first form that needs one, as the program makes its own just before its form.
+    if (!web)
+        web = &WebContext::madeFor(*Application, TForm1::webHosts());
     return *web;
 }
 
@@ -115,7 +118,6 @@ int main(int argc, char** argv) {
         TApplication application(argc, argv);
         Application->Initialize();
         Application->Title = "Pelorin";
-        web = &WebContext::madeFor(application, TForm1::webHosts());
         result = RUN_ALL_TESTS();
     }
     secure.reset();
