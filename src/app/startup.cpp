@@ -11,6 +11,7 @@
 #include "program_restart.h"
 #include "termination_signals.h"
 #include "web/renderer_launches.h"
+#include "web/web_context.h"
 
 #include <chrono>
 #include <cstdio>
@@ -48,7 +49,7 @@ int runApplication(int argc, char** argv) {
             application.ShutDown();
         });
         Application->Title = ProgramName;
-        Application->CreateForm(Form1);
+        Application->CreateForm(Form1, WebContext::madeFor(application, TForm1::webHosts()));
         // The end of the session and a request to stop end the program as its "退出" does.
         Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
         if (const std::optional<RestartState>& resumed = restart.resumed()) {

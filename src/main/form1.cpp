@@ -18,7 +18,7 @@
 #include "unread_count.h"
 #include "web/desktop_notifications.h"
 #include "web/t_embedded_wb.h"
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -34,8 +34,7 @@ TForm1* Form1 = nullptr;
 namespace {
 using NotifyMethod = void (TForm1::*)(TObject*);
 using CloseQueryMethod = void (TForm1::*)(TObject*, bool&);
-using NewWindow3Method = void (TForm1::*)(TObject*, IDispatch*&, WordBool&, std::uint32_t,
-                                          const std::u16string&, const std::u16string&);
+using NewWindow3Method = void (TForm1::*)(TObject*, WordBool&, const std::u16string&);
 
 struct PublishedHandler {
     const char* name;
@@ -70,11 +69,10 @@ PublishedMethod bindMethod(TForm1& form, CloseQueryMethod method) {
 }
 
 PublishedMethod bindMethod(TForm1& form, NewWindow3Method method) {
-    return TEWBNewWindow3([&form, method](TObject* ASender, IDispatch*& ppDisp, WordBool& Cancel,
-                                          std::uint32_t dwFlags, const std::u16string& context,
-                                          const std::u16string& url) {
-        (form.*method)(ASender, ppDisp, Cancel, dwFlags, context, url);
-    });
+    return TEWBNewWindow3(
+        [&form, method](TObject* ASender, WordBool& Cancel, const std::u16string& bstrUrl) {
+            (form.*method)(ASender, Cancel, bstrUrl);
+        });
 }
 
 using FieldBinder = std::function<void(TForm1&, TComponent&)>;
@@ -135,14 +133,10 @@ constexpr std::array<ServiceFields, ServiceCount> serviceFields = {{
 }};
 } // namespace
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
-    // Before the browsers: their pages are to sign in as a browser the sign-in lets in.
-    WebProfile::setSignInHosts({QString::fromLatin1(SignInHost)});
-    WebProfile::setNotificationHosts(ServiceHosts());
-    loadDefinition(*this, Form1Definition());
+TForm1::TForm1(TComponent* AOwner, WebContext& web) : TForm(AOwner), m_web(web) {
+    loadDefinition(*this, Form1Definition(), web);
     for (const ServiceEntry& entry : ServiceTable()) {
         TEmbeddedWB& browser = serviceView(entry).browser;
-        browser.setSessionHosts(SessionHosts());
         browser.setZoomKey(entry.pageName);
         QObject::connect(&browser.view(), &QWebEngineView::titleChanged, &window(),
                          [this] { showUnreadCount(); });
@@ -155,17 +149,20 @@ TForm1::~TForm1() {
     for (const ServiceFields& fields : serviceFields)
         QObject::disconnect(&(this->*fields.browser)->view(), &QWebEngineView::titleChanged,
                             &window(), nullptr);
-    if (DesktopNotifications* notifications = WebProfile::notifications()) {
-        notifications->onClicked = nullptr;
-        notifications->showInTray = nullptr;
-    }
+    DesktopNotifications& notifications = m_web.notifications();
+    notifications.onClicked = nullptr;
+    notifications.showInTray = nullptr;
+}
+
+WebHosts TForm1::webHosts() {
+    // The pages are to sign in as a browser the sign-in lets in.
+    return {{SignInHost}, ServiceHosts(), SessionHosts()};
 }
 
 // A click on a notification shows its service as the tray menu does; without a notification
 // service the tray icon's message shows it.
 void TForm1::presentNotifications() {
-    // The browsers, made by now, have made the profile and so its notifications.
-    DesktopNotifications& notifications = *WebProfile::notifications();
+    DesktopNotifications& notifications = m_web.notifications();
     notifications.onClicked = [this](const QUrl& origin) { showServiceAt(origin); };
     QSystemTrayIcon& tray = CoolTrayIcon1->trayIcon();
     notifications.showInTray = [&tray](const QString& title, const QString& message,
@@ -313,8 +310,7 @@ void TForm1::CoolTrayIcon1DblClick(TObject*) {
     CoolTrayIcon1->ShowFromTray();
 }
 
-void TForm1::EmbeddedWB1NewWindow3(TObject*, IDispatch*&, WordBool& Cancel, std::uint32_t,
-                                   const std::u16string&, const std::u16string& bstrUrl) {
+void TForm1::EmbeddedWB1NewWindow3(TObject*, WordBool& Cancel, const std::u16string& bstrUrl) {
     if (const ServiceEntry* target = RouteNewWindow(bstrUrl, Cancel))
         NxPageControl1->setActivePage(&serviceView(*target).page);
 }

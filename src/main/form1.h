@@ -11,14 +11,20 @@ class TEmbeddedWB;
 class TCoolTrayIcon;
 class TPopupMenu;
 class TMenuItem;
+class WebContext;
 struct ServiceEntry;
 struct ServiceView;
+struct WebHosts;
 
-// The main window: five service pages in a tab control, the tray icon and its menu.
+// The main window: five service pages in a tab control, the tray icon and its menu; its browsers
+// on web.
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TComponent* AOwner);
+    TForm1(TComponent* AOwner, WebContext& web);
     ~TForm1() override;
+
+    // The hosts its browsers' web context is to tell apart: the sign-in's, the services'.
+    static WebHosts webHosts();
 
     std::string_view ClassName() const override { return "TForm1"; }
 
@@ -52,9 +58,7 @@ public:
     void N4Click(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void CoolTrayIcon1DblClick(TObject* Sender);
-    void EmbeddedWB1NewWindow3(TObject* ASender, IDispatch*& ppDisp, WordBool& Cancel,
-                               std::uint32_t dwFlags, const std::u16string& bstrUrlContext,
-                               const std::u16string& bstrUrl);
+    void EmbeddedWB1NewWindow3(TObject* ASender, WordBool& Cancel, const std::u16string& bstrUrl);
     void tsTranslateShow(TObject* Sender);
     void N7Click(TObject* Sender);
     void tsGTDShow(TObject* Sender);
@@ -82,6 +86,8 @@ private:
     void showUnreadCount();
     void showServiceAt(const QUrl& origin);
     void presentNotifications();
+
+    WebContext& m_web;
 };
 
 extern TForm1* Form1;

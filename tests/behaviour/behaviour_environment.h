@@ -7,9 +7,13 @@
 
 class FakeServiceServer;
 class FakeTlsServer;
+class WebContext;
 
 // The fake service server every browser of this test process is pointed at.
 FakeServiceServer& fakeServer();
+
+// The web context of the process's forms and browsers, made as the program makes its own.
+WebContext& webContext();
 
 // HTTPS servers with self-signed certificates: the one for UntrustedHost is trusted by no
 // browser, the one for SecureHost by the tests' browsers, as a real site's would be.

@@ -2,9 +2,11 @@
 #include "components/t_application.h"
 #include "fake_service_server.h"
 #include "fake_tls_server.h"
+#include "form1.h"
 #include "program_environment.h"
 #include "scratch_home.h"
 #include "service_hosts.h"
+#include "web/web_context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +21,15 @@ std::unique_ptr<FakeServiceServer> server;
 std::unique_ptr<FakeTlsServer> untrusted;
 std::unique_ptr<FakeTlsServer> secure;
 std::unique_ptr<ScratchHome> home;
+WebContext* web = nullptr;
 } // namespace
+
+WebContext& webContext() {
+    // Made for the first form that needs one, as the program makes its own just before its form.
+    if (!web)
+        web = &WebContext::madeFor(*Application, TForm1::webHosts());
+    return *web;
+}
 
 QStringList defaultBrowserCalls() {
     return home->recordedXdgOpenCalls();

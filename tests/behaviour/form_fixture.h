@@ -25,7 +25,7 @@ protected:
         Application->OnException = [this](const std::string& message) {
             errors.push_back(message);
         };
-        Application->CreateForm(form);
+        Application->CreateForm(form, webContext());
     }
 
     void TearDown() override {

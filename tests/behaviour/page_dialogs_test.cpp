@@ -3,7 +3,7 @@
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -119,7 +119,7 @@ TEST_F(PageDialogs, ADownloadAsksWhereAndSavesThere) {
 
 TEST_F(PageDialogs, ACancelledDownloadSavesNothing) {
     QTemporaryDir downloads;
-    WebProfile::shared()->setDownloadPath(downloads.path());
+    webContext().profile().setDownloadPath(downloads.path());
     DialogAnswerer answerer(
         [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
     runScript(*form->EmbeddedWB1, startDownload);

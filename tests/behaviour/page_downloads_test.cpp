@@ -3,7 +3,7 @@
 #include "page_loader.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,7 +170,7 @@ protected:
         QTest::mouseClick(renderer, Qt::LeftButton, {}, onTheLink);
     }
 
-    QSignalSpy requests{WebProfile::shared(), &QWebEngineProfile::downloadRequested};
+    QSignalSpy requests{&webContext().profile(), &QWebEngineProfile::downloadRequested};
 };
 
 namespace {

@@ -6,7 +6,7 @@
 #include "shown_popups.h"
 #include "web/origin_line.h"
 #include "web/popup_window.h"
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -234,7 +234,7 @@ TEST_F(PopupWindows, APdfAttachmentShowsInThePopupInsteadOfDownloading) {
                          "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
                          "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
                          "trailer<</Root 1 0 R>>\n%%EOF\n");
-    QSignalSpy downloads(WebProfile::shared(), &QWebEngineProfile::downloadRequested);
+    QSignalSpy downloads(&webContext().profile(), &QWebEngineProfile::downloadRequested);
     // A download would ask where to save it; that question is refused should it come.
     DialogAnswerer refuse([](QWidget* dialog) { dialog->close(); }, DialogAnswerer::Every);
     clickInMailPage(clickablePage("a", "target='_blank' href='http://" + std::string(PortalHost) +

@@ -1,7 +1,7 @@
 #include "form_fixture.h"
 #include "page_loader.h"
 #include "service_hosts.h"
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QJsonDocument>
 #include <QWebEngineProfile>
@@ -49,11 +49,11 @@ class UserAgent : public ShownFormFixture {
 protected:
     void SetUp() override {
         ShownFormFixture::SetUp();
-        WebProfile::setSignInHosts({SignInHost, SecureSignInHost});
+        webContext().setSignInHosts({SignInHost, SecureSignInHost});
     }
 
     void TearDown() override {
-        WebProfile::setSignInHosts({SignInHost});
+        webContext().setSignInHosts({SignInHost});
         ShownFormFixture::TearDown();
     }
 

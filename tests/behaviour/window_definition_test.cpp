@@ -115,7 +115,7 @@ namespace {
 class TBrokenForm : public TForm {
 public:
     TBrokenForm(TComponent* owner, const ComponentDefinition& definition) : TForm(owner) {
-        loadDefinition(*this, definition);
+        loadDefinition(*this, definition, webContext());
     }
     std::string_view ClassName() const override { return "TBrokenForm"; }
 };

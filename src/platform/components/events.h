@@ -4,16 +4,15 @@
 #include "definition/definition_error.h"
 #include "shell/win_types.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
-using TEWBNewWindow3 = std::function<void(
-    TObject* ASender, IDispatch*& ppDisp, WordBool& Cancel, std::uint32_t dwFlags,
-    const std::u16string& bstrUrlContext, const std::u16string& bstrUrl)>;
+// A page asks for a new window on bstrUrl; setting Cancel keeps it from opening anywhere else.
+using TEWBNewWindow3 =
+    std::function<void(TObject* ASender, WordBool& Cancel, const std::u16string& bstrUrl)>;
 
 // A form's handler, bound to the form instance, as the window definition refers to it by name.
 using PublishedMethod = std::variant<TNotifyEvent, TCloseQueryEvent, TEWBNewWindow3>;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QApplication;
@@ -28,14 +29,19 @@ public:
     // Replaces the error box, as a test or an embedding program may want.
     std::function<void(const std::string& message)> OnException;
 
-    // Creates a form owned by the application, with its native window; the first one created
-    // becomes the main form.
+    // Creates a form owned by the application, with its native window, from what the form's
+    // constructor takes after its owner; the first one created becomes the main form.
     // The title names the application to the desktop before the first form makes a window.
-    template <class Form> void CreateForm(Form*& reference) {
+    template <class Form, class... Arguments>
+    void CreateForm(Form*& reference, Arguments&&... arguments) {
         nameApplication();
-        reference = new Form(this);
+        reference = new Form(this, std::forward<Arguments>(arguments)...);
         adoptForm(*reference);
     }
+
+    // Names the application by its title, as what goes by the application's name (its
+    // windows, the browsers' storage) is to be known.
+    void nameApplication();
 
     TCustomForm* MainForm() const { return m_mainForm; }
     // A form going away stops being the main form.
@@ -66,7 +72,6 @@ public:
     void HandleException(const std::string& message);
 
 private:
-    void nameApplication();
     void adoptForm(TCustomForm& form);
 
     int& m_argc;

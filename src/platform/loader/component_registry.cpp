@@ -10,15 +10,21 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace {
-template <class T> TComponent* make(TComponent* owner) {
-    return new T(owner);
+using Maker = std::function<TComponent*(TComponent* owner, WebContext& web)>;
+
+template <class T> TComponent* make(TComponent* owner, WebContext& web) {
+    if constexpr (std::is_constructible_v<T, TComponent*, WebContext&>)
+        return new T(owner, web);
+    else
+        return new T(owner);
 }
 
 // A plain table rather than self-registration: registrars in a static library get dropped.
-const std::map<std::string, std::function<TComponent*(TComponent*)>>& classes() {
-    static const std::map<std::string, std::function<TComponent*(TComponent*)>> table = {
+const std::map<std::string, Maker>& classes() {
+    static const std::map<std::string, Maker> table = {
         {"TNxPageControl", make<TNxPageControl>}, {"TNxTabSheet", make<TNxTabSheet>},
         {"TEmbeddedWB", make<TEmbeddedWB>},       {"TCoolTrayIcon", make<TCoolTrayIcon>},
         {"TPopupMenu", make<TPopupMenu>},         {"TMenuItem", make<TMenuItem>},
@@ -27,9 +33,9 @@ const std::map<std::string, std::function<TComponent*(TComponent*)>>& classes() 
 }
 } // namespace
 
-TComponent* createComponent(const std::string& className, TComponent* AOwner) {
+TComponent* createComponent(const std::string& className, TComponent* AOwner, WebContext& web) {
     const auto found = classes().find(className);
     if (found == classes().end())
         throw EDefinitionError("unknown component class " + className);
-    return found->second(AOwner);
+    return found->second(AOwner, web);
 }

@@ -18,27 +18,27 @@ void applySettings(TForm& form, TComponent& component, const ComponentDefinition
 }
 
 void createChildren(TForm& form, TComponent& parent, const ComponentDefinition& definition,
-                    std::vector<TComponent*>& created) {
+                    WebContext& web, std::vector<TComponent*>& created) {
     for (const ComponentDefinition& childDefinition : definition.children) {
-        TComponent* child = createComponent(childDefinition.className, &form);
+        TComponent* child = createComponent(childDefinition.className, &form, web);
         child->Name = childDefinition.name;
         form.bindField(child->Name, *child);
         child->setParentComponent(&parent);
         applySettings(form, *child, childDefinition);
         created.push_back(child);
-        createChildren(form, *child, childDefinition, created);
+        createChildren(form, *child, childDefinition, web, created);
     }
 }
 } // namespace
 
-void loadDefinition(TForm& form, const ComponentDefinition& definition) {
+void loadDefinition(TForm& form, const ComponentDefinition& definition, WebContext& web) {
     if (definition.className != form.ClassName())
         throw EDefinitionError("the definition is of " + definition.className + ", not " +
                                std::string(form.ClassName()));
     form.Name = definition.name;
     applySettings(form, form, definition);
     std::vector<TComponent*> created;
-    createChildren(form, form, definition, created);
+    createChildren(form, form, definition, web, created);
     for (TComponent* component : created)
         component->Loaded();
     form.Loaded();

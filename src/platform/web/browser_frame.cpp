@@ -2,7 +2,6 @@
 
 #include "web/find_bar.h"
 #include "web/page_context_menu.h"
-#include "web/page_policies.h"
 #include "web/page_zoom.h"
 #include "web/print_prompt.h"
 #include "web/web_page.h"
@@ -10,19 +9,17 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-BrowserFrame::BrowserFrame(QWebEngineView* view, QWebEnginePage& page,
+BrowserFrame::BrowserFrame(QWebEngineView* view, WebPage& page,
                            std::function<void(const QUrl&)> openSource, QWidget* parent)
     : QWidget(parent), m_view(*view), m_findBar(new FindBar(*view, this)),
       m_zoom(new PageZoom(*view)) {
-    auto* webPage = qobject_cast<WebPage*>(&page);
-    m_print = new PrintPrompt(*view, webPage ? &webPage->dialogs() : nullptr);
+    m_print = new PrintPrompt(*view, &page.dialogs());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view, 1);
     layout->addWidget(m_findBar);
     setFocusProxy(view);
-    applyPagePolicies(*view, page);
     offerPageContextMenu(*view, std::move(openSource));
     bindBrowserKeys(*this, [this](BrowserCommand command) { run(command); });
 }

@@ -3,17 +3,18 @@
 #include "web/new_window_request.h"
 #include "web/popup_rule.h"
 #include "web/popup_window.h"
+#include "web/web_context.h"
 
 #include <QWebEngineNewWindowRequest>
 
 void handleNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl,
                      const NewWindowPolicy& policy) {
-    if (policy.route && policy.route(request, openerUrl))
+    if (policy.route && policy.route(request.requestedUrl()))
         return;
     const bool asksForWindowFeatures =
         request.destination() == QWebEngineNewWindowRequest::InNewDialog;
     if (policy.owner && opensInPopup(request.requestedUrl(), request.isUserInitiated(),
-                                     asksForWindowFeatures, policy.sessionHosts)) {
+                                     asksForWindowFeatures, policy.context.sessionHosts())) {
         (new PopupWindow(policy))->open(request, openerUrl);
         return;
     }

@@ -2,8 +2,9 @@
 
 #include "web/permission_requests.h"
 #include "web/renderer_recovery.h"
+#include "web/web_page.h"
 
-void applyPagePolicies(QWebEngineView& view, QWebEnginePage& page) {
-    answerPermissionRequests(page);
+void applyPagePolicies(QWebEngineView& view, WebPage& page) {
+    answerPermissionRequests(page, page.context());
     new RendererRecovery(view);
 }

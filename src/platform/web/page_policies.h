@@ -1,9 +1,9 @@
 #pragma once
 
 class QWebEngineView;
-class QWebEnginePage;
+class WebPage;
 
 // What every browser view of the program does for its page, a tab's and a popup's alike:
-// permission requests answered at once, and a page whose renderer died brought back when next
-// shown.
-void applyPagePolicies(QWebEngineView& view, QWebEnginePage& page);
+// permission requests answered at once, as the page's context says, and a page whose renderer
+// died brought back when next shown.
+void applyPagePolicies(QWebEngineView& view, WebPage& page);

@@ -1,6 +1,6 @@
 #include "web/permission_requests.h"
 
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
@@ -20,38 +20,39 @@ QUrl serviceOrigin(const QString& host) {
 
 #if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // Qt WebEngine 6.8 asks through QWebEnginePermission, and its page-level calls are deprecated.
-void grantNotificationsAhead(QWebEnginePage& page) {
-    for (const QString& host : WebProfile::notificationHosts())
+void grantNotificationsAhead(QWebEnginePage& page, const WebContext& context) {
+    for (const QString& host : context.notificationHosts())
         page.profile()
             ->queryPermission(serviceOrigin(host),
                               QWebEnginePermission::PermissionType::Notifications)
             .grant();
 }
 
-void answerAsked(QWebEnginePage& page) {
-    QObject::connect(
-        &page, &QWebEnginePage::permissionRequested, &page, [](QWebEnginePermission permission) {
-            const bool granted = permission.permissionType() ==
-                                     QWebEnginePermission::PermissionType::Notifications &&
-                                 WebProfile::mayShowNotifications(permission.origin());
-            if (granted)
-                permission.grant();
-            else
-                permission.deny();
-        });
+void answerAsked(QWebEnginePage& page, const WebContext& context) {
+    QObject::connect(&page, &QWebEnginePage::permissionRequested, &page,
+                     [&context](QWebEnginePermission permission) {
+                         const bool granted =
+                             permission.permissionType() ==
+                                 QWebEnginePermission::PermissionType::Notifications &&
+                             context.mayShowNotifications(permission.origin());
+                         if (granted)
+                             permission.grant();
+                         else
+                             permission.deny();
+                     });
 }
 #else
-void grantNotificationsAhead(QWebEnginePage& page) {
-    for (const QString& host : WebProfile::notificationHosts())
+void grantNotificationsAhead(QWebEnginePage& page, const WebContext& context) {
+    for (const QString& host : context.notificationHosts())
         page.setFeaturePermission(serviceOrigin(host), QWebEnginePage::Notifications,
                                   QWebEnginePage::PermissionGrantedByUser);
 }
 
-void answerAsked(QWebEnginePage& page) {
+void answerAsked(QWebEnginePage& page, const WebContext& context) {
     QObject::connect(&page, &QWebEnginePage::featurePermissionRequested, &page,
-                     [&page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                     [&page, &context](const QUrl& origin, QWebEnginePage::Feature feature) {
                          const bool granted = feature == QWebEnginePage::Notifications &&
-                                              WebProfile::mayShowNotifications(origin);
+                                              context.mayShowNotifications(origin);
                          page.setFeaturePermission(origin, feature,
                                                    granted
                                                        ? QWebEnginePage::PermissionGrantedByUser
@@ -70,11 +71,11 @@ void keepPermissionsForTheRun([[maybe_unused]] QWebEngineProfile& profile) {
 #endif
 }
 
-void answerPermissionRequests(QWebEnginePage& page) {
+void answerPermissionRequests(QWebEnginePage& page, const WebContext& context) {
     // The engine keeps a grant for the run only: every run grants it again, so that a page finds
     // it granted before it asks.
-    grantNotificationsAhead(page);
-    answerAsked(page);
+    grantNotificationsAhead(page, context);
+    answerAsked(page, context);
     QObject::connect(&page, &QWebEnginePage::fullScreenRequested, &page,
                      [](QWebEngineFullScreenRequest request) { request.reject(); });
     QObject::connect(&page, &QWebEnginePage::registerProtocolHandlerRequested, &page,

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "web/browser.h"
 #include "web/new_window_policy.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 class OriginLine;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
-class WebPage;
 
 // A page a service opened in a window of its own (a sign-in, a print view, a message in a
-// window, a page's source): one browser on the shared profile with the same page policies,
-// keys, find bar and context menu as the tabs, its zoom its own. A line at its top names the
+// window, a page's source): a browser as the tabs' are, on its opener's context, its zoom its
+// own. A line at its top names the
 // origin the page comes from, or for a page with none of its own (about:blank, data:) the
 // origin that made it, and the title leads with that host: a page cannot pass for another
 // site's by its title. Named for screen readers by the title (or the site). It closes when
@@ -23,9 +22,8 @@ class PopupWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PopupWindow(const NewWindowPolicy& policy);
-    ~PopupWindow() override;
 
-    QWebEngineView& view() const { return *m_view; }
+    QWebEngineView& view() const { return m_browser.view(); }
 
     // Takes the request into this window's page, which keeps the requesting page as its
     // opener, and shows the window over the owner's. openerUrl is the requesting page's.
@@ -37,14 +35,17 @@ public:
     QUrl shownOrigin() const;
 
 private:
+    // The window of the browser the popup's policy comes from, while there is one.
+    const QWidget* openerWindow() const;
     void showOver(const QSize& size);
     void updateTitle();
     void askDocumentOrigin();
 
-    NewWindowPolicy m_policy;
-    QWebEngineView* m_view;
-    QPointer<WebPage> m_page;
+    WebPage& page() const { return m_browser.page(); }
+
     OriginLine* m_originLine;
     // Who made a page that has no origin of its own.
     QUrl m_creatorOrigin;
+    // Last, so that its page goes first, while what the page's signals reach is still there.
+    Browser m_browser;
 };

@@ -3,51 +3,27 @@
 #include "components/t_application.h"
 #include "web/bring_to_front.h"
 #include "web/browser_frame.h"
-#include "web/ctrl_shortcut_filter.h"
 #include "web/navigate_error.h"
-#include "web/new_window_request.h"
 #include "web/page_zoom.h"
-#include "web/popup_window.h"
-#include "web/site_name.h"
 #include "web/web_page.h"
-#include "web/web_profile.h"
 
 #include <QUrl>
 #include <algorithm>
 
-TEmbeddedWB::TEmbeddedWB(TComponent* AOwner)
-    : TControl(AOwner), m_view(new QWebEngineView),
-      m_page(new WebPage(WebProfile::shared(), m_view)), m_frame([this] {
-          m_view->setPage(m_page);
-          return new BrowserFrame(m_view, *m_page, [this](const QUrl& address) {
-              (new PopupWindow(m_newWindows))->openAddress(address);
-          });
-      }()) {
-    m_page->dialogs().beforeShowing = [this] { bringToFront(*this); };
-    m_newWindows.route = [this](QWebEngineNewWindowRequest& request, const QUrl& openerUrl) {
-        return routeNewWindow(request, openerUrl);
-    };
-    m_newWindows.owner = m_view;
-    QObject::connect(m_page.data(), &QWebEnginePage::newWindowRequested,
-                     [this](QWebEngineNewWindowRequest& request) {
-                         handleNewWindow(request, m_page->url(), m_newWindows);
-                     });
-}
-
-TEmbeddedWB::~TEmbeddedWB() {
-    // The page goes before the view, and both long before the shared profile.
-    delete m_page;
+TEmbeddedWB::TEmbeddedWB(TComponent* AOwner, WebContext& web)
+    : TControl(AOwner),
+      m_browser(web, [this](const QUrl& requestedUrl) { return routeNewWindow(requestedUrl); }) {
+    page().dialogs().beforeShowing = [this] { bringToFront(*this); };
 }
 
 QWidget* TEmbeddedWB::widget() const {
-    return m_frame.get();
+    return &m_browser.frame();
 }
 
 void TEmbeddedWB::setProperty(const std::string& name, const PropertyValue& value) {
     if (name == "DisableCtrlShortcuts") {
         m_disabledCtrlShortcuts = propertyAs<std::string>(value, name);
-        m_newWindows.disabledCtrlShortcuts = QString::fromStdString(m_disabledCtrlShortcuts);
-        new CtrlShortcutFilter(m_view, m_newWindows.disabledCtrlShortcuts);
+        m_browser.disableCtrlShortcuts(QString::fromStdString(m_disabledCtrlShortcuts));
     } else if (name.starts_with("PrintOptions.")) {
         // The component's own print set-up stays off; printing is the engine's dialog.
         propertyAs<std::string>(value, name);
@@ -73,27 +49,18 @@ void TEmbeddedWB::NavigateTo(const std::string& address) {
         throw ENavigateError(
             "无法打开地址“" + address + "”：" +
             (url.isValid() ? std::string("不是完整的地址") : url.errorString().toStdString()));
-    m_view->load(url);
-}
-
-void TEmbeddedWB::setSessionHosts(const std::vector<std::string>& hosts) {
-    m_newWindows.sessionHosts = hostNames(hosts);
+    view().load(url);
 }
 
 void TEmbeddedWB::setZoomKey(const std::string& key) {
-    m_frame->zoom().keepUnder(QString::fromStdString(key));
+    frame().zoom().keepUnder(QString::fromStdString(key));
 }
 
-bool TEmbeddedWB::routeNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl) {
-    IDispatch* ppDisp = nullptr;
+bool TEmbeddedWB::routeNewWindow(const QUrl& requestedUrl) {
+    if (!OnNewWindow3)
+        return false;
     WordBool Cancel = WordFalse;
-    const std::uint32_t dwFlags =
-        request.isUserInitiated() ? NWMF_USERINITED | NWMF_USERREQUESTED : 0;
-    const std::u16string bstrUrlContext = openerUrl.toString(QUrl::FullyEncoded).toStdU16String();
-    const std::u16string bstrUrl =
-        request.requestedUrl().toString(QUrl::FullyEncoded).toStdU16String();
-    if (OnNewWindow3)
-        TApplication::Dispatch(
-            [&] { OnNewWindow3(this, ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl); });
+    const std::u16string bstrUrl = requestedUrl.toString(QUrl::FullyEncoded).toStdU16String();
+    TApplication::Dispatch([&] { OnNewWindow3(this, Cancel, bstrUrl); });
     return Cancel != WordFalse;
 }

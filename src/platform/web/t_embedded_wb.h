@@ -1,28 +1,25 @@
 #pragma once
 
-#include "components/owned_widget.h"
 #include "components/t_control.h"
-#include "web/browser_frame.h"
-#include "web/new_window_policy.h"
-#include "web/web_page.h"
+#include "web/browser.h"
 
-#include <QWebEngineNewWindowRequest>
-#include <QWebEngineView>
 #include <string>
-#include <vector>
 
-// A web browser filling its page, on the shared persistent profile, with the browser keys, a
-// find bar and a zoom of its own.
+class QUrl;
+class WebContext;
+
+// A web browser filling its page, on the program's web context, with the browser keys, a find
+// bar and a zoom of its own.
 class TEmbeddedWB : public TControl {
 public:
-    explicit TEmbeddedWB(TComponent* AOwner);
-    ~TEmbeddedWB() override;
+    TEmbeddedWB(TComponent* AOwner, WebContext& web);
 
     std::string_view ClassName() const override { return "TEmbeddedWB"; }
     QWidget* widget() const override;
-    QWebEngineView& view() const { return *m_view; }
-    WebPage& page() const { return *m_page; }
-    BrowserFrame& frame() const { return *m_frame; }
+    Browser& browser() { return m_browser; }
+    QWebEngineView& view() const { return m_browser.view(); }
+    WebPage& page() const { return m_browser.page(); }
+    BrowserFrame& frame() const { return m_browser.frame(); }
 
     void setProperty(const std::string& name, const PropertyValue& value) override;
     void bindEvent(const std::string& eventName, const PublishedMethod& handler) override;
@@ -34,21 +31,17 @@ public:
     // Letters whose Ctrl shortcut never reaches the page.
     const std::string& DisableCtrlShortcuts() const { return m_disabledCtrlShortcuts; }
 
-    // The hosts whose clicked new windows that OnNewWindow3 left alone open in a popup of the
-    // program's own, in the user's session ("host" or "host:port").
-    void setSessionHosts(const std::vector<std::string>& hosts);
-
     // The page's zoom is kept across runs under this name.
     void setZoomKey(const std::string& key);
 
+    // Offered every new window the page asks for; one it cancels opens nowhere else. The new
+    // windows it leaves alone open in a popup on a session host of the context's, else outside.
     TEWBNewWindow3 OnNewWindow3;
 
 private:
-    bool routeNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl);
+    bool routeNewWindow(const QUrl& requestedUrl);
 
-    QPointer<QWebEngineView> m_view;
-    QPointer<WebPage> m_page;
-    OwnedWidget<BrowserFrame> m_frame;
     std::string m_disabledCtrlShortcuts;
-    NewWindowPolicy m_newWindows;
+    // Last, so that its page goes first, while the rest of the component is still there.
+    Browser m_browser;
 };

@@ -1,6 +1,6 @@
 #include "web/user_agent_redirects.h"
 
-#include "web/web_profile.h"
+#include "web/web_context.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -12,7 +12,7 @@ bool UserAgentRedirects::takeOver(QWebEnginePage& page, const QUrl& url,
         return false;
     const QUrl from = std::exchange(m_lastMainFrameUrl, url);
     if (type != QWebEnginePage::NavigationTypeRedirect ||
-        WebProfile::isSignInHost(from.host()) == WebProfile::isSignInHost(url.host()))
+        m_context.isSignInHost(from.host()) == m_context.isSignInHost(url.host()))
         return false;
     // Not from inside the engine's own call.
     QTimer::singleShot(0, &page, [target = QPointer(&page), url] {

@@ -3,12 +3,14 @@
 #include "web/authentication_prompt.h"
 #include "web/external_link_prompt.h"
 #include "web/file_chooser.h"
+#include "web/web_context.h"
 
 #include <QCoreApplication>
 #include <QWebEngineView>
 
-WebPage::WebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), m_externalLinks(new ExternalLinkPrompt(*this)) {
+WebPage::WebPage(WebContext& context, QObject* parent)
+    : QWebEnginePage(&context.profile(), parent), m_context(context),
+      m_externalLinks(new ExternalLinkPrompt(*this)) {
     askForLogins(*this);
 }
 

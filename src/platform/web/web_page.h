@@ -7,17 +7,20 @@
 #include <QWebEnginePage>
 
 class ExternalLinkPrompt;
+class WebContext;
 
-// A service page inside one browser: keeps the engine's console to itself (the program keeps
-// no log) and shows the page's own dialogs as the program's, without the engine's name.
+// A service page inside one browser, on its web context's profile: keeps the engine's console to
+// itself (the program keeps no log) and shows the page's own dialogs as the program's, without
+// the engine's name.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    WebPage(QWebEngineProfile* profile, QObject* parent);
+    WebPage(WebContext& context, QObject* parent);
 
     // The caption of every dialog a page raises.
     static QString dialogCaption();
 
+    WebContext& context() const { return m_context; }
     PageDialogRunner& dialogs() { return m_dialogs; }
     ActingFrame& actingFrame() { return m_actingFrame; }
 
@@ -33,8 +36,9 @@ protected:
                             const QStringList& acceptedMimeTypes) override;
 
 private:
+    WebContext& m_context;
     ActingFrame m_actingFrame{*this};
     ExternalLinkPrompt* m_externalLinks;
     PageDialogRunner m_dialogs{*this};
-    UserAgentRedirects m_userAgentRedirects;
+    UserAgentRedirects m_userAgentRedirects{m_context};
 };

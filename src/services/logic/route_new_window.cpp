@@ -2,8 +2,12 @@
 
 #include "service_table.h"
 
+#include <vector>
+
 const ServiceEntry* routeTarget(std::u16string_view bstrUrl) {
-    for (const ServiceEntry* entry : ServicesInRoutingOrder()) {
+    // The table is fixed, and so is the order: put together once, not for every request.
+    static const std::vector<const ServiceEntry*> routingOrder = ServicesInRoutingOrder();
+    for (const ServiceEntry* entry : routingOrder) {
         if (bstrUrl.starts_with(*entry->routingPrefix))
             return entry;
     }

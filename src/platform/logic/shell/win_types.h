@@ -11,6 +11,3 @@ inline constexpr WordBool WordTrue = -1;
 
 // A top-level window: the X11 window id, 0 for none.
 using HWND = std::uint32_t;
-
-// The object that would host a new browser window; the engine never hands one out here.
-struct IDispatch;
