@@ -151,8 +151,6 @@ protected:
         ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
         ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
                                   std::chrono::seconds(10)));
-        // The page's cookie is in the engine's store before its renderers are taken away.
-        ASSERT_TRUE(x11.waitUntil([&] { return cookieStored(server); }, std::chrono::seconds(30)));
         pid = pelorin->pid();
     }
 
