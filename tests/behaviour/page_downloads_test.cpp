@@ -420,9 +420,17 @@ TEST_F(PageDownloads, AClickedWindowThatTurnsIntoADownloadClosesAndOneWithAPageS
         }
         if (!c.closes) {
             ASSERT_TRUE(processEventsUntil([&] { return shownPopups().size() == 1; }));
-            QWebEnginePage* popupPage = shownPopups().front()->view().page();
-            ASSERT_TRUE(processEventsUntil([&] { return popupPage->history()->count() > 0; }));
-            popupPage->runJavaScript(followLink(QStringLiteral("/report")));
+            QWebEngineView& popupView = shownPopups().front()->view();
+            // The list page is there, body and all, before its link is followed: a window's
+            // history has its entry once the page is on its way, not yet parsed.
+            ASSERT_TRUE(processEventsUntil([&] {
+                return runScript(popupView,
+                                 QStringLiteral("location.pathname == '/list' && "
+                                                "document.readyState == 'complete'"),
+                                 std::chrono::seconds(2))
+                    .toBool();
+            }));
+            popupView.page()->runJavaScript(followLink(QStringLiteral("/report")));
         }
         ASSERT_TRUE(processEventsUntil([&] { return dialogs.count() == 1; }));
         const QString offered = QDir(downloadFolder()).filePath("report.txt");
