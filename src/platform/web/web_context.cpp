@@ -4,6 +4,7 @@
 #include "web/accept_language.h"
 #include "web/desktop_notifications.h"
 #include "web/download_prompt.h"
+#include "web/open_files.h"
 #include "web/permission_requests.h"
 #include "web/profile_storage_check.h"
 #include "web/program_resource_filter.h"
@@ -20,8 +21,13 @@
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <chrono>
+#include <cstdio>
 
 namespace {
+// Long enough for a slow disk; the engine closed its files within 200 ms on two busy cores.
+constexpr auto StorageWritingLimit = std::chrono::seconds(5);
+
 QStringList asGiven(const std::vector<std::string>& hosts) {
     QStringList names;
     for (const std::string& host : hosts)
@@ -79,7 +85,19 @@ WebContext& WebContext::madeFor(TApplication& application, const WebHosts& hosts
     application.nameApplication();
     auto* context = new WebContext(hosts);
     // The pages must be gone before the profile they use.
-    application.releaseAfterForms([context] { delete context; });
+    application.releaseAfterForms([context] {
+        const QWebEngineProfile& profile = context->profile();
+        const QString storage =
+            profile.isOffTheRecord() ? QString() : profile.persistentStoragePath();
+        delete context;
+        // The engine writes the profile's last changes (a cookie set just before) on threads of
+        // its own after the profile is gone, and its shutdown that follows does not wait for
+        // them: seen losing a fresh sign-in under load. It closes each file once written.
+        if (!storage.isEmpty() && !waitUntilNoFileOpenUnder(storage, StorageWritingLimit))
+            std::fputs("pelorin: the web engine had not finished writing the profile in time; "
+                       "what changed last may be lost\n",
+                       stderr);
+    });
     return *context;
 }
 
