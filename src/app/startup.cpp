@@ -10,8 +10,8 @@
 #include "program_name.h"
 #include "program_restart.h"
 #include "termination_signals.h"
-#include "web/renderer_launches.h"
-#include "web/web_context.h"
+#include "web/profile/renderer_launches.h"
+#include "web/profile/web_context.h"
 
 #include <chrono>
 #include <cstdio>

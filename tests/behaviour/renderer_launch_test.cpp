@@ -1,6 +1,6 @@
 #include "form_fixture.h"
-#include "web/renderer_launches.h"
-#include "web/web_page.h"
+#include "web/page/web_page.h"
+#include "web/profile/renderer_launches.h"
 
 #include <QSignalSpy>
 #include <QWebEnginePage>
