@@ -2,6 +2,7 @@
 
 #include "components/system_colors.h"
 #include "components/t_application.h"
+#include "tabs/t_nx_page_control.h"
 
 #include <QWidget>
 
@@ -39,6 +40,11 @@ void TNxTabSheet::bindEvent(const std::string& eventName, const PublishedMethod&
         OnShow = eventHandler<TNotifyEvent>(handler, eventName);
     else
         TWinControl::bindEvent(eventName, handler);
+}
+
+void TNxTabSheet::bringIntoView() {
+    if (m_pageControl)
+        m_pageControl->setActivePage(this);
 }
 
 QString TNxTabSheet::captionText() const {

@@ -1,7 +1,7 @@
 #include "web/browser/t_embedded_wb.h"
 
+#include "components/bring_to_front.h"
 #include "components/t_application.h"
-#include "web/browser/bring_to_front.h"
 #include "web/browser/navigate_error.h"
 #include "web/frame/browser_frame.h"
 #include "web/frame/page_zoom.h"

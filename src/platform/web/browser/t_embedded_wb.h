@@ -1,12 +1,18 @@
 #pragma once
 
 #include "components/t_control.h"
+#include "shell/win_types.h"
 #include "web/browser/browser.h"
 
+#include <functional>
 #include <string>
 
 class QUrl;
 class WebContext;
+
+// A page asks for a new window on bstrUrl; setting Cancel keeps it from opening anywhere else.
+using TEWBNewWindow3 =
+    std::function<void(TObject* ASender, WordBool& Cancel, const std::u16string& bstrUrl)>;
 
 // A web browser filling its page, on the program's web context, with the browser keys, a find
 // bar and a zoom of its own.
