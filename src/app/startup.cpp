@@ -49,7 +49,8 @@ int runApplication(int argc, char** argv) {
             application.ShutDown();
         });
         Application->Title = ProgramName;
-        Application->CreateForm(Form1, WebContext::madeFor(application, TForm1::webHosts()));
+        WebContext& web = WebContext::madeFor(application, TForm1::webHosts());
+        Application->CreateForm(Form1, web);
         // The end of the session and a request to stop end the program as its "退出" does.
         Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
         if (const std::optional<RestartState>& resumed = restart.resumed()) {
@@ -59,7 +60,7 @@ int runApplication(int argc, char** argv) {
         }
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.
-        RendererLaunches::setOnUnavailable([&] {
+        const auto whenRenderersCannotStart = [&] {
             if (restart.resumed() &&
                 std::chrono::steady_clock::now() - started < RestartsAtLeastApart) {
                 std::fputs("pelorin: the web engine cannot start renderers, even after a "
@@ -73,9 +74,11 @@ int runApplication(int argc, char** argv) {
                 startAfreshWith = RestartState{Form1->ActiveService(), !Form1->Visible()};
             }
             Application->Terminate();
-        });
+        };
+        const QMetaObject::Connection renderersWatch = QObject::connect(
+            &web.rendererLaunches(), &RendererLaunches::unavailable, whenRenderersCannotStart);
         exitCode = Application->Run();
-        RendererLaunches::setOnUnavailable(nullptr);
+        QObject::disconnect(renderersWatch);
     }
     if (startAfreshWith)
         restart.startAfresh(*startAfreshWith);

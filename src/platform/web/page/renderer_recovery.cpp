@@ -29,8 +29,9 @@ bool rendererStarted(QWebEnginePage::RenderProcessTerminationStatus status, int 
 }
 } // namespace
 
-RendererRecovery::RendererRecovery(QWebEngineView& view)
-    : QObject(&view), m_view(view), m_notice(new CrashNotice(view, [this] { reloadLostPage(); })) {
+RendererRecovery::RendererRecovery(QWebEngineView& view, RendererLaunches& launches)
+    : QObject(&view), m_view(view), m_launches(launches),
+      m_notice(new CrashNotice(view, [this] { reloadLostPage(); })) {
     view.installEventFilter(this);
     QWebEnginePage* page = view.page();
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
@@ -43,7 +44,7 @@ RendererRecovery::RendererRecovery(QWebEngineView& view)
             return;
         m_recovering = false;
         m_launchFailures = 0;
-        RendererLaunches::succeeded();
+        m_launches.succeeded();
     });
 }
 
@@ -60,7 +61,7 @@ void RendererRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminati
     const bool launchFailed = !rendererStarted(status, exitCode);
     if (launchFailed) {
         ++m_launchFailures;
-        RendererLaunches::failed();
+        m_launches.failed();
     }
     m_rendererLost = true;
     if (!m_view.isVisible())

@@ -6,6 +6,7 @@
 
 class CrashNotice;
 class QWebEngineView;
+class RendererLaunches;
 
 // Brings a page back after its renderer process died (killed, crashed, out of memory), at the
 // address it was on: a page on show reloads at once, a hidden one the next time it is shown.
@@ -14,7 +15,8 @@ class QWebEngineView;
 class RendererRecovery : public QObject {
     Q_OBJECT
 public:
-    explicit RendererRecovery(QWebEngineView& view);
+    // Tells launches of the renderers that could not be started and of the pages that loaded.
+    RendererRecovery(QWebEngineView& view, RendererLaunches& launches);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -24,6 +26,7 @@ private:
     void reloadLostPage();
 
     QWebEngineView& m_view;
+    RendererLaunches& m_launches;
     CrashNotice* m_notice;
     bool m_rendererLost = false;
     bool m_recovering = false;

@@ -2,35 +2,20 @@
 
 #include <QTimer>
 
-namespace RendererLaunches {
 namespace {
 // A single failure may be a passing shortage (the process limit); a second one in a row,
 // with nothing loaded in between, is the engine itself.
 constexpr int FailuresInARow = 2;
-
-int failures = 0;
-bool told = false;
-std::function<void()> whenUnavailable;
 } // namespace
 
-void failed() {
-    if (++failures < FailuresInARow || told || !whenUnavailable)
+void RendererLaunches::failed() {
+    if (++m_failures < FailuresInARow || m_told)
         return;
-    told = true;
+    m_told = true;
     // Not from inside the engine's own signal: what is told may tear the engine down.
-    QTimer::singleShot(0, [] {
-        if (whenUnavailable)
-            whenUnavailable();
-    });
+    QTimer::singleShot(0, this, &RendererLaunches::unavailable);
 }
 
-void succeeded() {
-    failures = 0;
+void RendererLaunches::succeeded() {
+    m_failures = 0;
 }
-
-void setOnUnavailable(std::function<void()> onUnavailable) {
-    whenUnavailable = std::move(onUnavailable);
-    told = false;
-    failures = 0;
-}
-} // namespace RendererLaunches

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/profile/renderer_launches.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -52,6 +54,9 @@ public:
     // Where the profile's notifications go.
     DesktopNotifications& notifications() const;
 
+    // Whether the engine still starts its pages' renderers.
+    RendererLaunches& rendererLaunches() { return m_rendererLaunches; }
+
 private:
     QStringList m_signInHosts;
     const QStringList m_notificationHosts;
@@ -59,4 +64,5 @@ private:
     std::unique_ptr<QWebEngineProfile> m_profile;
     QPointer<SignInUserAgent> m_signInUserAgent;
     QPointer<DesktopNotifications> m_notifications;
+    RendererLaunches m_rendererLaunches;
 };
