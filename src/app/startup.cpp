@@ -42,11 +42,11 @@ int runApplication(int argc, char** argv) {
         Application->Initialize();
         // A request to stop that came while the program started is taken from here on, and
         // ends it once the message loop runs.
-        const TerminationSignals stopRequests([] { Application->EndSession(); });
+        const TerminationSignals stopRequests([] { Application->endSession(); });
         // A lost display ends the program as a request to stop does, storage written.
         const DisplayLoss displayLoss([&application] {
-            application.EndSession();
-            application.ShutDown();
+            application.endSession();
+            application.shutDown();
         });
         Application->Title = ProgramName;
         WebContext& web = WebContext::madeFor(application, TForm1::webHosts());

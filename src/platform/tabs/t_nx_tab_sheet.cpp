@@ -58,7 +58,7 @@ void TNxTabSheet::attachTo(TNxPageControl* pageControl, int pageIndex,
     m_onCaptionChanged = std::move(onCaptionChanged);
 }
 
-void TNxTabSheet::DoShow() {
+void TNxTabSheet::notifyShown() {
     if (OnShow)
-        TApplication::Dispatch([this] { OnShow(this); });
+        TApplication::runHandler([this] { OnShow(this); });
 }

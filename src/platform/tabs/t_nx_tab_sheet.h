@@ -36,7 +36,7 @@ public:
     // the caption changes.
     void attachTo(TNxPageControl* pageControl, int pageIndex,
                   std::function<void()> onCaptionChanged);
-    void DoShow();
+    void notifyShown();
 
     TNotifyEvent OnShow;
 

@@ -61,6 +61,6 @@ bool TEmbeddedWB::routeNewWindow(const QUrl& requestedUrl) {
         return false;
     WordBool Cancel = WordFalse;
     const std::u16string bstrUrl = requestedUrl.toString(QUrl::FullyEncoded).toStdU16String();
-    TApplication::Dispatch([&] { OnNewWindow3(this, Cancel, bstrUrl); });
+    TApplication::runHandler([&] { OnNewWindow3(this, Cancel, bstrUrl); });
     return Cancel != WordFalse;
 }

@@ -198,7 +198,7 @@ void DesktopNotifications::trayMessageClicked() {
 void DesktopNotifications::click(QWebEngineNotification& notification) {
     const QUrl origin = notification.origin();
     if (onClicked)
-        TApplication::Dispatch([&] { onClicked(origin); });
+        TApplication::runHandler([&] { onClicked(origin); });
     notification.click();
 }
 
