@@ -10,8 +10,8 @@
 #include "program_name.h"
 #include "program_restart.h"
 #include "termination_signals.h"
-#include "web/renderer_launches.h"
-#include "web/web_context.h"
+#include "web/profile/renderer_launches.h"
+#include "web/profile/web_context.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,14 +42,15 @@ int runApplication(int argc, char** argv) {
         Application->Initialize();
         // A request to stop that came while the program started is taken from here on, and
         // ends it once the message loop runs.
-        const TerminationSignals stopRequests([] { Application->EndSession(); });
+        const TerminationSignals stopRequests([] { Application->endSession(); });
         // A lost display ends the program as a request to stop does, storage written.
         const DisplayLoss displayLoss([&application] {
-            application.EndSession();
-            application.ShutDown();
+            application.endSession();
+            application.shutDown();
         });
         Application->Title = ProgramName;
-        Application->CreateForm(Form1, WebContext::madeFor(application, TForm1::webHosts()));
+        WebContext& web = WebContext::madeFor(application, TForm1::webHosts());
+        Application->CreateForm(Form1, web);
         // The end of the session and a request to stop end the program as its "退出" does.
         Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
         if (const std::optional<RestartState>& resumed = restart.resumed()) {
@@ -59,7 +60,7 @@ int runApplication(int argc, char** argv) {
         }
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.
-        RendererLaunches::setOnUnavailable([&] {
+        const auto whenRenderersCannotStart = [&] {
             if (restart.resumed() &&
                 std::chrono::steady_clock::now() - started < RestartsAtLeastApart) {
                 std::fputs("pelorin: the web engine cannot start renderers, even after a "
@@ -73,9 +74,11 @@ int runApplication(int argc, char** argv) {
                 startAfreshWith = RestartState{Form1->ActiveService(), !Form1->Visible()};
             }
             Application->Terminate();
-        });
+        };
+        const QMetaObject::Connection renderersWatch = QObject::connect(
+            &web.rendererLaunches(), &RendererLaunches::unavailable, whenRenderersCannotStart);
         exitCode = Application->Run();
-        RendererLaunches::setOnUnavailable(nullptr);
+        QObject::disconnect(renderersWatch);
     }
     if (startAfreshWith)
         restart.startAfresh(*startAfreshWith);

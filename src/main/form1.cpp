@@ -16,9 +16,9 @@
 #include "tray/t_menu_item.h"
 #include "tray/t_popup_menu.h"
 #include "unread_count.h"
-#include "web/desktop_notifications.h"
-#include "web/t_embedded_wb.h"
-#include "web/web_context.h"
+#include "web/browser/t_embedded_wb.h"
+#include "web/notifications/desktop_notifications.h"
+#include "web/profile/web_context.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>

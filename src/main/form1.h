@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/t_form.h"
+#include "shell/win_types.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 #include "service_table.h"
 #include "tabs/t_nx_page_control.h"
 #include "tray/t_cool_tray_icon.h"
-#include "web/t_embedded_wb.h"
+#include "web/browser/t_embedded_wb.h"
 
 void ChooseService(const ServiceEntry& entry, const ServiceView& view,
                    TNxPageControl& pageControl) {

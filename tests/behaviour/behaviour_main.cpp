@@ -6,7 +6,7 @@
 #include "program_environment.h"
 #include "scratch_home.h"
 #include "service_hosts.h"
-#include "web/web_context.h"
+#include "web/profile/web_context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 #include "page_loader.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
-#include "web/browser_frame.h"
-#include "web/find_bar.h"
-#include "web/popup_window.h"
+#include "web/browser/popup_window.h"
+#include "web/frame/browser_frame.h"
+#include "web/frame/find_bar.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "components/form_window.h"
 #include "form_fixture.h"
 #include "tray/t_menu_item.h"
-#include "web/crash_notice.h"
+#include "web/page/crash_notice.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

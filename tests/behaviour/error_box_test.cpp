@@ -11,7 +11,7 @@ TEST_F(NavigateFailure, LeavesTheFlagDownReportsTheErrorAndAsksAgainNextTime) {
     ServiceEntry broken = service(1);
     broken.startAddress = "http://[broken/calendar/render";
     auto showBroken = [&] {
-        return TApplication::Dispatch([&] {
+        return TApplication::runHandler([&] {
             ShowService(broken, form->serviceView(service(1)), *form->NxPageControl1,
                         *form->CoolTrayIcon1);
         });
@@ -60,10 +60,10 @@ TEST(ErrorBox, ShowsTheErrorWithAnErrorIconUnderTheTitleThenCarriesOn) {
     });
     closer.start(50);
     const bool completed =
-        TApplication::Dispatch([] { throw std::runtime_error("无法打开地址“x”"); });
+        TApplication::runHandler([] { throw std::runtime_error("无法打开地址“x”"); });
     EXPECT_FALSE(completed);
     EXPECT_EQ(title, QStringLiteral("Pelorin"));
     EXPECT_EQ(text, QStringLiteral("无法打开地址“x”"));
     EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_TRUE(TApplication::Dispatch([] {})) << "the program carries on";
+    EXPECT_TRUE(TApplication::runHandler([] {})) << "the program carries on";
 }

@@ -8,7 +8,7 @@
 #include "service_table.h"
 #include "tabs/t_nx_page_control.h"
 #include "tabs/t_nx_tab_sheet.h"
-#include "web/t_embedded_wb.h"
+#include "web/browser/t_embedded_wb.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -50,7 +50,8 @@ protected:
                                      : Qt::Key_Left));
             break;
         case Way::ShowHandler:
-            std::get<TNotifyEvent> (*form->MethodAddress(service(row).showHandler))(form);
+            eventHandler<TNotifyEvent>(*form->MethodAddress(service(row).showHandler),
+                                       "OnShow")(form);
             break;
         case Way::MenuItem:
             form->component<TMenuItem>(service(row).menuItemName).action().trigger();

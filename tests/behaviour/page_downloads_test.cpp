@@ -3,7 +3,7 @@
 #include "page_loader.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
-#include "web/web_context.h"
+#include "web/profile/web_context.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "behaviour_environment.h"
 #include "fake_service_server.h"
-#include "web/t_embedded_wb.h"
+#include "web/browser/t_embedded_wb.h"
 
 #include <QColor>
 #include <QImage>

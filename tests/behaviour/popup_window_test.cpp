@@ -4,9 +4,9 @@
 #include "page_loader.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
-#include "web/origin_line.h"
-#include "web/popup_window.h"
-#include "web/web_context.h"
+#include "web/browser/popup_window.h"
+#include "web/popups/origin_line.h"
+#include "web/profile/web_context.h"
 
 #include <QAccessible>
 #include <QApplication>

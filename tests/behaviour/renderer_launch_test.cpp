@@ -1,6 +1,7 @@
 #include "form_fixture.h"
-#include "web/renderer_launches.h"
-#include "web/web_page.h"
+#include "web/page/web_page.h"
+#include "web/profile/renderer_launches.h"
+#include "web/profile/web_context.h"
 
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -22,11 +23,13 @@ class RendererLaunchReport : public ShownFormFixture {
 protected:
     void SetUp() override {
         ShownFormFixture::SetUp();
-        RendererLaunches::setOnUnavailable([this] { ++toldUnavailable; });
+        toldOfUnavailable =
+            QObject::connect(&form->EmbeddedWB1->browser().context().rendererLaunches(),
+                             &RendererLaunches::unavailable, [this] { ++toldUnavailable; });
     }
 
     void TearDown() override {
-        RendererLaunches::setOnUnavailable(nullptr);
+        QObject::disconnect(toldOfUnavailable);
         ShownFormFixture::TearDown();
     }
 
@@ -36,6 +39,7 @@ protected:
     }
 
     int toldUnavailable = 0;
+    QMetaObject::Connection toldOfUnavailable;
 };
 
 TEST_F(RendererLaunchReport, OnlyRenderersThatCouldNotStartAreTakenForTheEngineLost) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/popup_window.h"
+#include "web/browser/popup_window.h"
 
 #include <QApplication>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "service_hosts.h"
 #include "tabs/tab_strip.h"
 #include "tray/t_cool_tray_icon.h"
-#include "web/page_dialog_runner.h"
+#include "web/page/page_dialog_runner.h"
 #include "x11/x11_iconify.h"
 #include "x11_driver.h"
 

@@ -25,7 +25,7 @@ public:
         if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() ||
             !Application)
             return false;
-        Application->EndSession();
+        Application->endSession();
         return true;
     }
 };
@@ -50,12 +50,12 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
-    ShutDown();
+    shutDown();
     if (Application == this)
         Application = nullptr;
 }
 
-void TApplication::ShutDown() {
+void TApplication::shutDown() {
     detachOpenDialogs();
     DestroyComponents();
     auto releases = std::move(m_releasesAfterForms);
@@ -118,11 +118,11 @@ void TApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void TApplication::EndSession() {
+void TApplication::endSession() {
     if (m_terminated)
         return;
     if (OnSessionEnd)
-        Dispatch(OnSessionEnd);
+        runHandler(OnSessionEnd);
     if (!m_terminated)
         Terminate();
 }
@@ -139,7 +139,7 @@ void reportError(const std::string& message) noexcept {
 }
 } // namespace
 
-bool TApplication::Dispatch(const std::function<void()>& call) noexcept {
+bool TApplication::runHandler(const std::function<void()>& call) noexcept {
     try {
         call();
         return true;

@@ -59,16 +59,16 @@ public:
     void Terminate();
     // Destroys the forms, the shared parts and the toolkit, as the destructor does, for a
     // process that cannot return from Run any more; the object is only destroyed after that.
-    void ShutDown();
+    void shutDown();
 
     // The desktop session is ending or the process was told to stop: the program ends as its
     // own exit does (OnSessionEnd), and ends even if that handler fails or refuses.
-    void EndSession();
+    void endSession();
     std::function<void()> OnSessionEnd;
 
     // Runs one call from the platform into the program's handlers. What it throws is shown in
     // the error box and goes no further; returns whether the call completed.
-    static bool Dispatch(const std::function<void()>& call) noexcept;
+    static bool runHandler(const std::function<void()>& call) noexcept;
     void HandleException(const std::string& message);
 
 private:

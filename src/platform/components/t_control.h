@@ -28,4 +28,7 @@ public:
 
     // Places a child control inside this one; throws if this control cannot hold it.
     virtual void insertControl(TControl& child);
+    // Makes this control the one its container shows, as a tab page becomes its page control's
+    // active page; a control shown whenever its parent is has nothing to do.
+    virtual void bringIntoView() {}
 };

@@ -179,7 +179,7 @@ TWindowState TForm::WindowState() const {
 
 bool TForm::closeQuery() {
     bool CanClose = true;
-    if (OnCloseQuery && !TApplication::Dispatch([&] { OnCloseQuery(this, CanClose); }))
+    if (OnCloseQuery && !TApplication::runHandler([&] { OnCloseQuery(this, CanClose); }))
         CanClose = false;
     if (CanClose && Application && Application->MainForm() == this)
         Application->Terminate();

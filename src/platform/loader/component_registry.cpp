@@ -6,7 +6,7 @@
 #include "tray/t_cool_tray_icon.h"
 #include "tray/t_menu_item.h"
 #include "tray/t_popup_menu.h"
-#include "web/t_embedded_wb.h"
+#include "web/browser/t_embedded_wb.h"
 
 #include <functional>
 #include <map>

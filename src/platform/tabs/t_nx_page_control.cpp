@@ -110,7 +110,7 @@ void TNxPageControl::setActivePage(TNxTabSheet* page) {
     page->widget()->show();
     m_activePage = page;
     m_tabStrip->setActiveIndex(ActivePageIndex());
-    page->DoShow();
+    page->notifyShown();
 }
 
 void TNxPageControl::refreshTabs() {

@@ -2,6 +2,7 @@
 
 #include "components/system_colors.h"
 #include "components/t_application.h"
+#include "tabs/t_nx_page_control.h"
 
 #include <QWidget>
 
@@ -41,6 +42,11 @@ void TNxTabSheet::bindEvent(const std::string& eventName, const PublishedMethod&
         TWinControl::bindEvent(eventName, handler);
 }
 
+void TNxTabSheet::bringIntoView() {
+    if (m_pageControl)
+        m_pageControl->setActivePage(this);
+}
+
 QString TNxTabSheet::captionText() const {
     return QString::fromStdU16String(m_caption);
 }
@@ -52,7 +58,7 @@ void TNxTabSheet::attachTo(TNxPageControl* pageControl, int pageIndex,
     m_onCaptionChanged = std::move(onCaptionChanged);
 }
 
-void TNxTabSheet::DoShow() {
+void TNxTabSheet::notifyShown() {
     if (OnShow)
-        TApplication::Dispatch([this] { OnShow(this); });
+        TApplication::runHandler([this] { OnShow(this); });
 }

@@ -22,6 +22,8 @@ public:
 
     void setProperty(const std::string& name, const PropertyValue& value) override;
     void bindEvent(const std::string& eventName, const PublishedMethod& handler) override;
+    // Becomes its page control's active page.
+    void bringIntoView() override;
 
     const std::u16string& Caption() const { return m_caption; }
     QColor TabColor() const { return m_tabColor; }
@@ -34,7 +36,7 @@ public:
     // the caption changes.
     void attachTo(TNxPageControl* pageControl, int pageIndex,
                   std::function<void()> onCaptionChanged);
-    void DoShow();
+    void notifyShown();
 
     TNotifyEvent OnShow;
 

@@ -137,7 +137,7 @@ void TCoolTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
     const bool doubleClick = reason == QSystemTrayIcon::DoubleClick ||
                              (reason == QSystemTrayIcon::Trigger && !isXEmbedIcon());
     if (doubleClick && OnDblClick)
-        TApplication::Dispatch([this] { OnDblClick(this); });
+        TApplication::runHandler([this] { OnDblClick(this); });
 }
 
 // Qt shows the icon as an XEmbed window in the tray, or over D-Bus to a StatusNotifierItem

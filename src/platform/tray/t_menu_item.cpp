@@ -37,5 +37,5 @@ void TMenuItem::setParentComponent(TComponent* parent) {
 
 void TMenuItem::Click() {
     if (OnClick)
-        TApplication::Dispatch([this] { OnClick(this); });
+        TApplication::runHandler([this] { OnClick(this); });
 }

@@ -1,8 +1,0 @@
-#pragma once
-
-class TControl;
-
-// Puts a control before the user: every tab page it sits on becomes its page control's active
-// page (whose OnShow may bring the window back), and a window still hidden or minimized is
-// called back the way its tray installed.
-void bringToFront(const TControl& control);

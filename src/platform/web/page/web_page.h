@@ -1,0 +1,44 @@
+#pragma once
+
+#include "web/page/acting_frame.h"
+#include "web/page/page_dialog_runner.h"
+#include "web/profile/user_agent_redirects.h"
+
+#include <QWebEnginePage>
+
+class ExternalLinkPrompt;
+class WebContext;
+
+// A service page inside one browser, on its web context's profile: keeps the engine's console to
+// itself (the program keeps no log) and shows the page's own dialogs as the program's, without
+// the engine's name.
+class WebPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    WebPage(WebContext& context, QObject* parent);
+
+    // The caption of every dialog a page raises.
+    static QString dialogCaption();
+
+    WebContext& context() const { return m_context; }
+    PageDialogRunner& dialogs() { return m_dialogs; }
+    ActingFrame& actingFrame() { return m_actingFrame; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int lineNumber, const QString& sourceID) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                          const QString& defaultValue, QString* result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+
+private:
+    WebContext& m_context;
+    ActingFrame m_actingFrame{*this};
+    ExternalLinkPrompt* m_externalLinks;
+    PageDialogRunner m_dialogs{*this};
+    UserAgentRedirects m_userAgentRedirects{m_context};
+};
