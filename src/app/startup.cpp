@@ -10,6 +10,7 @@
 #include "program_name.h"
 #include "program_restart.h"
 #include "termination_signals.h"
+#include "user_services.h"
 #include "web/renderer_launches.h"
 #include "web/web_context.h"
 
@@ -49,6 +50,9 @@ int runApplication(int argc, char** argv) {
             application.ShutDown();
         });
         Application->Title = ProgramName;
+        // The services' table is made before the window, whose every part is made from it.
+        Application->nameApplication();
+        const UserServicesFile userServices = useUserServices();
         Application->CreateForm(Form1, WebContext::madeFor(application, TForm1::webHosts()));
         // The end of the session and a request to stop end the program as its "退出" does.
         Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
@@ -56,6 +60,9 @@ int runApplication(int argc, char** argv) {
             Application->ShowMainForm = !resumed->hidden;
             Form1->ResumeService(resumed->service, !resumed->hidden);
             EngineLossNotice::tellOfRestart(shownWindow());
+        } else {
+            // Said at the first start only, not again by a copy started afresh.
+            tellOfIgnoredSettings(userServices, shownWindow());
         }
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.
