@@ -62,7 +62,7 @@ int runApplication(int argc, char** argv) {
             EngineLossNotice::tellOfRestart(shownWindow());
         } else {
             // Said at the first start only, not again by a copy started afresh.
-            tellOfIgnoredSettings(userServices, shownWindow());
+            tellOfIgnoredSettings(userServices, Form1->window());
         }
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.

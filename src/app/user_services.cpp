@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 
 QString userServicesPath() {
@@ -22,14 +23,17 @@ UserServicesFile useUserServices() {
     return file;
 }
 
-void tellOfIgnoredSettings(const UserServicesFile& file, QWidget* window) {
+void tellOfIgnoredSettings(const UserServicesFile& file, QWidget& mainWindow) {
     if (file.problems.empty())
         return;
     std::fprintf(stderr, "%s\n", qPrintable(settingsProblemsLine(file.path, file.problems)));
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QString::fromLatin1(ProgramName),
-                        settingsProblemsText(file.path, file.problems), QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    const QString text = settingsProblemsText(file.path, file.problems);
+    QTimer::singleShot(0, &mainWindow, [text, &mainWindow] {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, QString::fromLatin1(ProgramName), text,
+                            QMessageBox::Ok, mainWindow.isVisible() ? &mainWindow : nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
 }

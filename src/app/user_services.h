@@ -21,6 +21,7 @@ QString userServicesPath();
 // built-in one: before anything reads the table.
 UserServicesFile useUserServices();
 
-// Says once what of the file was not taken and why: a line on stderr and a message box over
-// window (none: on its own); nothing when all was taken.
-void tellOfIgnoredSettings(const UserServicesFile& file, QWidget* window);
+// Says once what of the file was not taken and why: a line on stderr at once, and a message box
+// once the message loop runs, over the main window when it is shown by then (a box shown
+// before it would end up behind it); nothing when all was taken.
+void tellOfIgnoredSettings(const UserServicesFile& file, QWidget& mainWindow);

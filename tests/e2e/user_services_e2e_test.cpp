@@ -125,8 +125,12 @@ TEST_P(UserServicesFile, StartsWithWhatIsRightAndSaysOnceWhatWasLeftOut) {
     const FileCase& c = GetParam();
     ASSERT_TRUE(c.make(home));
     const QByteArray before = fileBytes(servicesFile(home));
+    const std::uint32_t pageColour = colouredPages[0].colour;
+    server.setPage(c.mailHost, c.mailTarget.substr(0, c.mailTarget.find('?')),
+                   colouredHtml(pageColour));
     auto pelorin = startPelorin();
-    ASSERT_TRUE(waitForMainWindowShown()) << pelorin->stderrText().toStdString();
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
     ASSERT_TRUE(server.waitForRequest(c.mailHost, c.mailTarget, std::chrono::seconds(30)))
         << pelorin->stderrText().toStdString();
     if (!*c.stderrLine) {
@@ -135,9 +139,25 @@ TEST_P(UserServicesFile, StartsWithWhatIsRightAndSaysOnceWhatWasLeftOut) {
         EXPECT_TRUE(linesAbout(servicesFile(home), pelorin->stderrText()).isEmpty())
             << pelorin->stderrText().toStdString();
     } else {
-        EXPECT_TRUE(
-            x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)))
-            << "a box says what was left out";
+        // The box is on show over the window, not behind it: once the page is drawn beside
+        // it, the box's own middle is not the page's colour.
+        const auto client = x11.geometry(*shown);
+        ASSERT_TRUE(client);
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return x11.pixel(client->x + 40, client->y + 200) == pageColour; },
+                          std::chrono::seconds(30)));
+        EXPECT_TRUE(x11.waitUntil(
+            [&] {
+                const std::vector<xcb_window_t> boxes = noticeBoxes(x11);
+                const auto box = boxes.empty() ? std::nullopt : x11.geometry(boxes.front());
+                return box &&
+                       x11.pixel(box->x + box->width / 2, box->y + box->height / 2) != pageColour;
+            },
+            std::chrono::seconds(10)))
+            << "a box over the window says what was left out";
+        // For a person to look at: the box over the window.
+        x11.screenshot(
+            (screenshotDirectory() + "/services-notice-" + c.name + ".png").toStdString());
         const QString expected = QString::fromUtf8(c.stderrLine).arg(servicesFile(home));
         const QStringList said = linesAbout(servicesFile(home), pelorin->stderrText());
         ASSERT_EQ(said.size(), 1) << pelorin->stderrText().toStdString();
