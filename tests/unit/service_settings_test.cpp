@@ -205,6 +205,24 @@ TEST(ServiceSettings, WhatWasLeftOutIsSaidInOneLineAndInTheBoxWithTheFileAndEach
     }
 }
 
+TEST(ServiceSettings, AFileOfManyMistakesNamesTheFirstTenAndCountsTheRest) {
+    QByteArray file = "[mail]\n";
+    for (int key = 0; key < 50; ++key)
+        file += "key" + QByteArray::number(key) + "=x\n";
+    const ServiceSettings settings = parseServiceSettings(file, BuiltInServiceTable());
+    ASSERT_EQ(settings.problems.size(), 50u);
+    const QString path = QStringLiteral("services.conf");
+    const QString line = settingsProblemsLine(path, settings.problems);
+    const QString text = settingsProblemsText(path, settings.problems);
+    EXPECT_TRUE(line.contains(QStringLiteral("line 11: ")) && !line.contains("line 12: "))
+        << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("; and 40 more"))) << line.toStdString();
+    EXPECT_EQ(text.count(u'\n'), 12) << text.toStdString(); // a head, ten, the count, a tail
+    EXPECT_TRUE(text.contains(QStringLiteral("第 11 行")) && !text.contains("第 12 行"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("另有 40 处"))) << text.toStdString();
+}
+
 TEST(ServiceSettings, TheTableIsChosenBeforeItIsReadOrNotAtAll) {
     const ServiceRows& table = ServiceTable();
     EXPECT_THROW(UseServiceTable(BuiltInServiceTable()), std::logic_error);

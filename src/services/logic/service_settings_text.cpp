@@ -3,11 +3,14 @@
 #include "web/shortened_text.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
-// A value is quoted only so far: the line is to stay readable.
+// A value is quoted only so far, and only so many problems are named: the line and the box are
+// to stay readable whatever the file holds.
 constexpr qsizetype QuotedLimit = 80;
+constexpr std::size_t NamedLimit = 10;
 
 QString quoted(const QString& value) {
     return shortenedText(value, QuotedLimit);
@@ -114,8 +117,10 @@ QString settingsProblemsLine(const QString& path, const std::vector<SettingsProb
     if (problems.empty())
         return {};
     QStringList said;
-    for (const SettingsProblem& problem : problems)
-        said.push_back(inEnglish(problem));
+    for (std::size_t i = 0; i < std::min(problems.size(), NamedLimit); ++i)
+        said.push_back(inEnglish(problems[i]));
+    if (problems.size() > NamedLimit)
+        said.push_back(QStringLiteral("and %1 more").arg(problems.size() - NamedLimit));
     if (spoilsTheWholeFile(problems.front()))
         return QStringLiteral("pelorin: %1 %2").arg(path, said.front());
     return QStringLiteral("pelorin: ignored in %1: %2").arg(path, said.join(QStringLiteral("; ")));
@@ -127,8 +132,10 @@ QString settingsProblemsText(const QString& path, const std::vector<SettingsProb
     if (spoilsTheWholeFile(problems.front()))
         return wholeFileInChinese(path, problems.front());
     QStringList lines{QStringLiteral("服务设置文件 %1 中以下内容没有采用：").arg(path)};
-    for (const SettingsProblem& problem : problems)
-        lines.push_back(lineInChinese(problem));
+    for (std::size_t i = 0; i < std::min(problems.size(), NamedLimit); ++i)
+        lines.push_back(lineInChinese(problems[i]));
+    if (problems.size() > NamedLimit)
+        lines.push_back(QStringLiteral("另有 %1 处也没有采用。").arg(problems.size() - NamedLimit));
     lines.push_back(QStringLiteral("其余设置照常生效。"));
     return lines.join(u'\n');
 }
