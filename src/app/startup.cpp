@@ -10,6 +10,7 @@
 #include "program_name.h"
 #include "program_restart.h"
 #include "termination_signals.h"
+#include "user_services.h"
 #include "web/profile/renderer_launches.h"
 #include "web/profile/web_context.h"
 
@@ -49,6 +50,9 @@ int runApplication(int argc, char** argv) {
             application.shutDown();
         });
         Application->Title = ProgramName;
+        // The services' table is made before the window, whose every part is made from it.
+        Application->nameApplication();
+        const UserServicesFile userServices = useUserServices();
         WebContext& web = WebContext::madeFor(application, TForm1::webHosts());
         Application->CreateForm(Form1, web);
         // The end of the session and a request to stop end the program as its "退出" does.
@@ -57,6 +61,9 @@ int runApplication(int argc, char** argv) {
             Application->ShowMainForm = !resumed->hidden;
             Form1->ResumeService(resumed->service, !resumed->hidden);
             EngineLossNotice::tellOfRestart(shownWindow());
+        } else {
+            // Said at the first start only, not again by a copy started afresh.
+            tellOfIgnoredSettings(userServices, Form1->window());
         }
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.

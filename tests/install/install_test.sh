@@ -62,6 +62,12 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "
 [[ -z $man_warnings ]] || fail "the manual page has faults: $man_warnings"
 man_text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$manual")
 [[ $man_text == *"pelorin - "* ]] || fail "the manual page has no NAME line for pelorin"
+# Every file the program reads or writes and every variable it follows.
+for named in services.conf zoom.conf instance.lock .local/share/Pelorin/ .cache/Pelorin/ \
+    QTWEBENGINE_DICTIONARIES_PATH QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY QT_QUICK_BACKEND \
+    QTWEBENGINE_CHROMIUM_FLAGS http_proxy no_proxy XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME; do
+    [[ $man_text == *"$named"* ]] || fail "the manual page does not name $named"
+done
 # The tree check also follows the metainfo's launchable to the installed desktop entry.
 appstreamcli validate-tree --no-net "$prefix"
 

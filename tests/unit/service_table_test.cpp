@@ -8,6 +8,7 @@ namespace {
 struct ExpectedRow {
     const char* page;
     const char* browser;
+    const char* section;
     std::u16string tabCaption;
     const char* menuItem;
     const char* menuCaption;
@@ -28,15 +29,15 @@ std::vector<ExpectedRow> expectedRows() {
     const std::string reader = std::string("http://") + PortalHost + "/reader/view/?tab=cy";
     const std::string translate = std::string("http://") + TranslateHost + "/translate_t";
     return {
-        {"tsGMail", "EmbeddedWB1", u"GMail", "GMail1", "GMail", "tsGMailShow",
+        {"tsGMail", "EmbeddedWB1", "mail", u"GMail", "GMail1", "GMail", "tsGMailShow",
          mail + "/mail?hl=zh-CN", u16(mail), 3, true},
-        {"tsCalendar", "EmbeddedWB2", u"日历", "N1", "日历", "tsCalendarShow", calendar,
+        {"tsCalendar", "EmbeddedWB2", "calendar", u"日历", "N1", "日历", "tsCalendarShow", calendar,
          u16(calendar), 1, true},
-        {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", reader, u16(reader), 2,
-         true},
-        {"tsTranslate", "EmbeddedWB4", u"在线翻译", "N5", "在线翻译", "tsTranslateShow", translate,
-         u16(translate), 4, false},
-        {"tsGTD", "EmbeddedWB5", u"GTD", "GTD1", "GTD", "tsGTDShow",
+        {"tsRSS", "EmbeddedWB3", "reader", u"阅读器", "N2", "阅读器", "tsRSSShow", reader,
+         u16(reader), 2, true},
+        {"tsTranslate", "EmbeddedWB4", "translate", u"在线翻译", "N5", "在线翻译",
+         "tsTranslateShow", translate, u16(translate), 4, false},
+        {"tsGTD", "EmbeddedWB5", "tasks", u"GTD", "GTD1", "GTD", "tsGTDShow",
          std::string("http://") + TaskListHost, std::nullopt, std::nullopt, true},
     };
 }
@@ -50,6 +51,7 @@ TEST(ServiceTable, HoldsTheFiveServicesInPageOrder) {
         const ServiceEntry& entry = ServiceTable()[row];
         EXPECT_EQ(entry.pageName, expected[row].page);
         EXPECT_EQ(entry.browserName, expected[row].browser);
+        EXPECT_EQ(entry.settingsSection, expected[row].section);
         EXPECT_EQ(entry.tabCaption, expected[row].tabCaption);
         EXPECT_EQ(entry.menuItemName, expected[row].menuItem);
         EXPECT_EQ(entry.menuCaption, expected[row].menuCaption);
@@ -59,6 +61,10 @@ TEST(ServiceTable, HoldsTheFiveServicesInPageOrder) {
         EXPECT_EQ(entry.routingOrder, expected[row].order);
         EXPECT_EQ(entry.titleCountsUnread, expected[row].countsUnread);
     }
+}
+
+TEST(ServiceTable, WithoutAChosenTableTheRunsTableIsTheBuiltInOne) {
+    EXPECT_TRUE(ServiceTable() == BuiltInServiceTable());
 }
 
 TEST(ServiceTable, TabAndMenuCaptionsAreTheSameText) {

@@ -3,6 +3,7 @@
 #include "service_hosts.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 std::string http(const std::string& hostAndPath) {
@@ -13,29 +14,46 @@ std::u16string ascii16(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-std::array<ServiceEntry, ServiceCount> buildTable() {
+std::optional<ServiceRows>& chosenTable() {
+    static std::optional<ServiceRows> chosen;
+    return chosen;
+}
+
+bool& tableWasRead() {
+    static bool read = false;
+    return read;
+}
+} // namespace
+
+ServiceRows BuiltInServiceTable() {
     const std::string mailStart = http(std::string(MailHost) + "/mail?hl=zh-CN");
     const std::string calendarStart = http(std::string(PortalHost) + "/calendar/render");
     const std::string readerStart = http(std::string(PortalHost) + "/reader/view/?tab=cy");
     const std::string translateStart = http(std::string(TranslateHost) + "/translate_t");
     return {{
-        {"tsGMail", "EmbeddedWB1", u"GMail", "GMail1", "GMail", "tsGMailShow", mailStart,
+        {"tsGMail", "EmbeddedWB1", "mail", u"GMail", "GMail1", "GMail", "tsGMailShow", mailStart,
          ascii16(http(MailHost)), 3, true},
-        {"tsCalendar", "EmbeddedWB2", u"日历", "N1", "日历", "tsCalendarShow", calendarStart,
-         ascii16(calendarStart), 1, true},
-        {"tsRSS", "EmbeddedWB3", u"阅读器", "N2", "阅读器", "tsRSSShow", readerStart,
+        {"tsCalendar", "EmbeddedWB2", "calendar", u"日历", "N1", "日历", "tsCalendarShow",
+         calendarStart, ascii16(calendarStart), 1, true},
+        {"tsRSS", "EmbeddedWB3", "reader", u"阅读器", "N2", "阅读器", "tsRSSShow", readerStart,
          ascii16(readerStart), 2, true},
-        {"tsTranslate", "EmbeddedWB4", u"在线翻译", "N5", "在线翻译", "tsTranslateShow",
-         translateStart, ascii16(translateStart), 4, false},
-        {"tsGTD", "EmbeddedWB5", u"GTD", "GTD1", "GTD", "tsGTDShow", http(TaskListHost),
+        {"tsTranslate", "EmbeddedWB4", "translate", u"在线翻译", "N5", "在线翻译",
+         "tsTranslateShow", translateStart, ascii16(translateStart), 4, false},
+        {"tsGTD", "EmbeddedWB5", "tasks", u"GTD", "GTD1", "GTD", "tsGTDShow", http(TaskListHost),
          std::nullopt, std::nullopt, true},
     }};
 }
-} // namespace
 
-const std::array<ServiceEntry, ServiceCount>& ServiceTable() {
-    static const auto table = buildTable();
+const ServiceRows& ServiceTable() {
+    tableWasRead() = true;
+    static const ServiceRows table = chosenTable() ? *chosenTable() : BuiltInServiceTable();
     return table;
+}
+
+void UseServiceTable(ServiceRows table) {
+    if (tableWasRead())
+        throw std::logic_error("the service table was chosen after it was read");
+    chosenTable() = std::move(table);
 }
 
 std::vector<const ServiceEntry*> ServicesInRoutingOrder() {

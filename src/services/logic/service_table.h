@@ -11,6 +11,7 @@
 struct ServiceEntry {
     std::string pageName;
     std::string browserName;
+    std::string settingsSection; // its section in the user's services.conf
     std::u16string tabCaption;
     std::string menuItemName;
     std::string menuCaption;
@@ -19,12 +20,24 @@ struct ServiceEntry {
     std::optional<std::u16string> routingPrefix; // 16-bit, compared with request addresses
     std::optional<int> routingOrder;
     bool titleCountsUnread;
+
+    bool operator==(const ServiceEntry&) const = default;
 };
 
 inline constexpr std::size_t ServiceCount = 5;
+using ServiceRows = std::array<ServiceEntry, ServiceCount>;
 
-// The five services in page order: mail, calendar, feed reader, translation, task list.
-const std::array<ServiceEntry, ServiceCount>& ServiceTable();
+// The five services as the program was built with them, in page order: mail, calendar, feed
+// reader, translation, task list.
+ServiceRows BuiltInServiceTable();
+
+// The services of this run: the built-in table, or the one given to UseServiceTable.
+const ServiceRows& ServiceTable();
+
+// Makes table the one of this run. Only before anything has read ServiceTable(): what was
+// made from it (the window, the routing order, the hosts) would not follow; std::logic_error
+// after.
+void UseServiceTable(ServiceRows table);
 
 // The routed services in the order the router tests them.
 std::vector<const ServiceEntry*> ServicesInRoutingOrder();

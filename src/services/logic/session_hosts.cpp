@@ -3,13 +3,16 @@
 #include "service_hosts.h"
 #include "service_table.h"
 
+#include <QString>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
 // "http://host[:port]/path" → "host[:port]"
 std::string hostOf(const std::string& address) {
-    const std::size_t start = address.find("://") + 3;
-    return address.substr(start, address.find('/', start) - start);
+    const QUrl url(QString::fromStdString(address));
+    const QString host = url.host();
+    return (url.port() < 0 ? host : host + u':' + QString::number(url.port())).toStdString();
 }
 } // namespace
 
