@@ -21,8 +21,19 @@ import x11
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MAIN_TITLE = "Pelorin - Version 0.2.2"
 
+# Maximized, as Pelorin's window starts: both draw the same screen area.
 CHROMIUM_FLAGS = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync"]
+                  "--disable-component-update", "--disable-sync", "--start-maximized"]
+DEFAULT_SCREEN = "1280x800"
+
+
+def screen_size(text):
+    """WIDTHxHEIGHT, as the test desktop takes it."""
+    width, _, height = text.partition("x")
+    if not (width.isdigit() and height.isdigit() and int(width) >= 640 and int(height) >= 480):
+        raise argparse.ArgumentTypeError(f"a screen size is WIDTHxHEIGHT (640x480 at least), "
+                                         f"not {text}")
+    return int(width), int(height)
 
 
 class Bench:
@@ -38,6 +49,9 @@ class Bench:
         parser.add_argument("--pelorin-flags", default="", metavar="FLAGS",
                             help="what-if runs: engine switches added to "
                                  "QTWEBENGINE_CHROMIUM_FLAGS")
+        parser.add_argument("--screen", type=screen_size, default=screen_size(DEFAULT_SCREEN),
+                            metavar="WxH", help="the test desktop's screen size (default "
+                                                f"{DEFAULT_SCREEN}); both programs maximized")
         if extra_args:
             extra_args(parser)
         self.args = parser.parse_args()
@@ -79,9 +93,11 @@ class Bench:
         sys.exit(128 + number)
 
     def _start_desktop(self):
+        width, height = self.args.screen
+        env = dict(os.environ, TEST_DESKTOP_SCREEN=f"{width}x{height}")
         self.desktop = subprocess.Popen([os.path.join(REPO, "scripts", "test-desktop")],
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True, start_new_session=True)
+                                        text=True, start_new_session=True, env=env)
         line = self.desktop.stdout.readline().strip()
         if not line.startswith("DISPLAY="):
             sys.exit(f"bench/{self.name}: the test desktop did not start: "
@@ -258,6 +274,20 @@ class Bench:
         else:
             subprocess.run(["xdotool", "windowminimize", "--sync", str(window)], check=True,
                            timeout=10)
+
+    def wait_maximized(self, window, timeout=10):
+        """The window's settled geometry, once it fills the screen but for the window manager's
+        frame (and trayer's panel, which reserves no room): both programs are measured
+        maximized, since what they keep grows with the area they draw."""
+        width, height = self.args.screen
+
+        def filled():
+            box = self.x.geometry(window)
+            return box if box and box[2] >= width - 16 and box[3] >= height - 64 else None
+        if not polling.wait_for(filled, timeout):
+            sys.exit(f"bench/{self.name}: the window is {self.x.geometry(window)}, not maximized "
+                     f"on the {width}x{height} screen")
+        return tab_strip.settled_geometry(self.x, window)
 
     def wait_window(self, finder, process, timeout=60):
         def found():
