@@ -13,8 +13,8 @@ requestAnimationFrame(flip);</script>""" % (BOX, BOX)
 
 # The stripes fill the left third, so the page's own colour stays where the benchmarks look for
 # it; the whole page scrolls all the same.
-SCROLL = """<div style="width:33%;height:40000px;background:repeating-linear-gradient(#202020 0 24px,
-#e0e0e0 24px 48px)"></div>
+SCROLL = """<div style="width:33%;height:40000px;
+background:repeating-linear-gradient(#202020 0 24px, #e0e0e0 24px 48px)"></div>
 <script>function step() { if (window.scrollY + window.innerHeight + 4 >= document.body.scrollHeight)
                             window.scrollTo(0, 0);
                           else window.scrollBy(0, 4);
@@ -27,12 +27,13 @@ requestAnimationFrame(count);
 setInterval(() => fetch("/__frames?" + frames), 1000);</script>"""
 
 
-def frames_between(server, host, start, end):
-    """Frames per second the page on host drew between two times, from its reports."""
+def frames_between(server, host, start, end, shortest=5.0):
+    """Frames per second the page on host drew between two times, from its reports; 0 when its
+    reports span less than shortest seconds (a page too slowed to report evenly)."""
     reports = [(when, int(target.split("?", 1)[1])) for when, h, target in server.requests()
                if h == host and target.startswith("/__frames?")
                and target.split("?", 1)[1].isdigit() and start <= when <= end]
     if len(reports) < 2:
         return 0.0
     (first_time, first), (last_time, last) = reports[0], reports[-1]
-    return (last - first) / (last_time - first_time) if last_time > first_time else 0.0
+    return (last - first) / (last_time - first_time) if last_time - first_time >= shortest else 0.0

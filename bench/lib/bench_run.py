@@ -61,9 +61,10 @@ class Bench:
                             metavar="WxH", help="the test desktop's screen size (default "
                                                 f"{DEFAULT_SCREEN}); both programs maximized")
         parser.add_argument("--programs", type=programs_list, default=list(PROGRAMS),
-                            metavar="LIST", help="what-if runs, where the script compares the "
-                                                 "two: measure only these (pelorin,chromium); a "
-                                                 "ratio is printed when both are")
+                            metavar="LIST", help="what-if runs of memory, resting, hidden-cpu, "
+                                                 "stall and animation-cpu: measure only these "
+                                                 "(pelorin,chromium); a ratio is printed when "
+                                                 "both are")
         if extra_args:
             extra_args(parser)
         self.args = parser.parse_args()
