@@ -21,8 +21,27 @@ import x11
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MAIN_TITLE = "Pelorin - Version 0.2.2"
 
+# Maximized, as Pelorin's window starts: both draw the same screen area.
 CHROMIUM_FLAGS = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync"]
+                  "--disable-component-update", "--disable-sync", "--start-maximized"]
+DEFAULT_SCREEN = "1280x800"
+PROGRAMS = ("pelorin", "chromium")
+
+
+def screen_size(text):
+    """WIDTHxHEIGHT, as the test desktop takes it."""
+    width, _, height = text.partition("x")
+    if not (width.isdigit() and height.isdigit() and int(width) >= 640 and int(height) >= 480):
+        raise argparse.ArgumentTypeError(f"a screen size is WIDTHxHEIGHT (640x480 at least), "
+                                         f"not {text}")
+    return int(width), int(height)
+
+
+def programs_list(text):
+    chosen = [name for name in text.split(",") if name]
+    if not chosen or any(name not in PROGRAMS for name in chosen):
+        raise argparse.ArgumentTypeError(f"takes {', '.join(PROGRAMS)} or both, not {text}")
+    return [name for name in PROGRAMS if name in chosen]
 
 
 class Bench:
@@ -38,9 +57,18 @@ class Bench:
         parser.add_argument("--pelorin-flags", default="", metavar="FLAGS",
                             help="what-if runs: engine switches added to "
                                  "QTWEBENGINE_CHROMIUM_FLAGS")
+        parser.add_argument("--screen", type=screen_size, default=screen_size(DEFAULT_SCREEN),
+                            metavar="WxH", help="the test desktop's screen size (default "
+                                                f"{DEFAULT_SCREEN}); both programs maximized")
+        parser.add_argument("--programs", type=programs_list, default=list(PROGRAMS),
+                            metavar="LIST", help="what-if runs of memory, resting, hidden-cpu, "
+                                                 "stall and animation-cpu: measure only these "
+                                                 "(pelorin,chromium); a ratio is printed when "
+                                                 "both are")
         if extra_args:
             extra_args(parser)
         self.args = parser.parse_args()
+        self.programs = self.args.programs
         self.name = name
         self.packages = packages  # the scripts/setup-packages set the run needs
         build = self.args.build
@@ -79,9 +107,11 @@ class Bench:
         sys.exit(128 + number)
 
     def _start_desktop(self):
+        width, height = self.args.screen
+        env = dict(os.environ, TEST_DESKTOP_SCREEN=f"{width}x{height}")
         self.desktop = subprocess.Popen([os.path.join(REPO, "scripts", "test-desktop")],
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True, start_new_session=True)
+                                        text=True, start_new_session=True, env=env)
         line = self.desktop.stdout.readline().strip()
         if not line.startswith("DISPLAY="):
             sys.exit(f"bench/{self.name}: the test desktop did not start: "
@@ -230,21 +260,41 @@ class Bench:
                 if (self.x.window_class(w) or "").lower() == "chromium" and self.x.viewable(w)]
 
     def start_with_five_pages(self, program, server):
-        """The program with the five pages loaded: Pelorin with a press on each tab, waiting
-        for each page on screen; Chromium with the five addresses as tabs of one window, 2 s
-        after the last request. Returns (process, window, Pelorin's tab centres or None)."""
+        """The program with the five pages loaded and each shown once, as a user going through
+        the tabs would: Pelorin with a press on each tab, Chromium (the five addresses as tabs
+        of one window) with ctrl+2 to ctrl+5 and back to the mail page with ctrl+1, waiting
+        each time for the page on screen; a page drawn once keeps what it drew, in either
+        program. Returns (process, window, Pelorin's tab centres or None)."""
         if program == "pelorin":
             mail = self.services[0]
             process = self.start_pelorin(server)
             window = self.wait_window(self.pelorin_windows, process)
+            self.wait_maximized(window)
             server.wait_request(mail["host"], mail["target"], process=process)
             return process, window, tab_strip.show_all_pelorin_tabs(self, window, server)
         process = self.start_chromium(server, [s["url"] for s in self.services], app=False)
         window = self.wait_window(self.chromium_windows, process)
+        probe = tab_strip.page_probe(self.wait_maximized(window))
         for service in self.services:
             server.wait_request(service["host"], service["target"], process=process)
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=True,
+                       timeout=10)
+        for index in [*range(1, len(self.services)), 0]:
+            service = self.services[index]
+            self.x.key("Control_L", str(index + 1))
+            if not polling.wait_for(lambda: x11.near(self.x.pixel(*probe), service["colour"]),
+                                    30):
+                sys.exit(f"bench/{self.name}: Chromium's {service['name']} tab did not show")
         time.sleep(2)
         return process, window, None
+
+    def show_first_tab(self, program, window, centres):
+        """The mail page, the first tab, in front again after start_with_five_pages."""
+        if program == "pelorin":
+            self.x.click(*centres[0])
+        else:
+            subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], timeout=10)
+            self.x.key("Control_L", "1")
 
     def hide(self, program, window):
         """Pelorin's window closed to the tray through the window manager (alt+F4 on it),
@@ -258,6 +308,24 @@ class Bench:
         else:
             subprocess.run(["xdotool", "windowminimize", "--sync", str(window)], check=True,
                            timeout=10)
+
+    def both_programs(self):
+        """Whether the run measures both, so that ratios can be printed."""
+        return len(self.programs) == len(PROGRAMS)
+
+    def wait_maximized(self, window, timeout=10):
+        """The window's settled geometry, once it fills the screen but for the window manager's
+        frame (and trayer's panel, which reserves no room): both programs are measured
+        maximized, since what they keep grows with the area they draw."""
+        width, height = self.args.screen
+
+        def filled():
+            box = self.x.geometry(window)
+            return box if box and box[2] >= width - 16 and box[3] >= height - 64 else None
+        if not polling.wait_for(filled, timeout):
+            sys.exit(f"bench/{self.name}: the window is {self.x.geometry(window)}, not maximized "
+                     f"on the {width}x{height} screen")
+        return tab_strip.settled_geometry(self.x, window)
 
     def wait_window(self, finder, process, timeout=60):
         def found():

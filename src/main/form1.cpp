@@ -10,6 +10,7 @@
 #include "session_hosts.h"
 #include "shell/shell_execute.h"
 #include "show_service.h"
+#include "sleep_while_hidden.h"
 #include "tabs/t_nx_page_control.h"
 #include "tabs/t_nx_tab_sheet.h"
 #include "tray/t_cool_tray_icon.h"
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <variant>
@@ -32,6 +34,11 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+// A hidden service that may sleep gives back its page's renderer and frames after this long out
+// of sight (on a 3840x2160 screen about 130 MiB; bench/README.md); a tab looked at again within
+// it still shows at once.
+constexpr std::chrono::minutes HiddenServiceSleepsAfter{10};
+
 using NotifyMethod = void (TForm1::*)(TObject*);
 using CloseQueryMethod = void (TForm1::*)(TObject*, bool&);
 using NewWindow3Method = void (TForm1::*)(TObject*, WordBool&, const std::u16string&);
@@ -140,6 +147,8 @@ TForm1::TForm1(TComponent* AOwner, WebContext& web) : TForm(AOwner), m_web(web) 
         browser.setZoomKey(entry.pageName);
         QObject::connect(&browser.view(), &QWebEngineView::titleChanged, &window(),
                          [this] { showUnreadCount(); });
+        if (entry.sleepsWhileHidden)
+            new SleepWhileHidden(*browser.view().page(), HiddenServiceSleepsAfter);
     }
     presentNotifications();
 }

@@ -17,6 +17,7 @@ struct ExpectedRow {
     std::optional<std::u16string> prefix;
     std::optional<int> order;
     bool countsUnread; // a translation's title is the text's, not a count
+    bool sleeps;       // nothing on a translation page is waited for while it is hidden
 };
 
 std::u16string u16(const std::string& ascii) {
@@ -30,15 +31,15 @@ std::vector<ExpectedRow> expectedRows() {
     const std::string translate = std::string("http://") + TranslateHost + "/translate_t";
     return {
         {"tsGMail", "EmbeddedWB1", "mail", u"GMail", "GMail1", "GMail", "tsGMailShow",
-         mail + "/mail?hl=zh-CN", u16(mail), 3, true},
+         mail + "/mail?hl=zh-CN", u16(mail), 3, true, false},
         {"tsCalendar", "EmbeddedWB2", "calendar", u"日历", "N1", "日历", "tsCalendarShow", calendar,
-         u16(calendar), 1, true},
+         u16(calendar), 1, true, false},
         {"tsRSS", "EmbeddedWB3", "reader", u"阅读器", "N2", "阅读器", "tsRSSShow", reader,
-         u16(reader), 2, true},
+         u16(reader), 2, true, false},
         {"tsTranslate", "EmbeddedWB4", "translate", u"在线翻译", "N5", "在线翻译",
-         "tsTranslateShow", translate, u16(translate), 4, false},
+         "tsTranslateShow", translate, u16(translate), 4, false, true},
         {"tsGTD", "EmbeddedWB5", "tasks", u"GTD", "GTD1", "GTD", "tsGTDShow",
-         std::string("http://") + TaskListHost, std::nullopt, std::nullopt, true},
+         std::string("http://") + TaskListHost, std::nullopt, std::nullopt, true, false},
     };
 }
 } // namespace
@@ -60,11 +61,18 @@ TEST(ServiceTable, HoldsTheFiveServicesInPageOrder) {
         EXPECT_EQ(entry.routingPrefix, expected[row].prefix);
         EXPECT_EQ(entry.routingOrder, expected[row].order);
         EXPECT_EQ(entry.titleCountsUnread, expected[row].countsUnread);
+        EXPECT_EQ(entry.sleepsWhileHidden, expected[row].sleeps);
     }
 }
 
 TEST(ServiceTable, WithoutAChosenTableTheRunsTableIsTheBuiltInOne) {
     EXPECT_TRUE(ServiceTable() == BuiltInServiceTable());
+}
+
+// A sleeping page stops its scripts: a count it should bring to the tray would stop coming.
+TEST(ServiceTable, NoServiceWhoseTitleCountsForTheTraySleeps) {
+    for (const ServiceEntry& entry : ServiceTable())
+        EXPECT_FALSE(entry.titleCountsUnread && entry.sleepsWhileHidden) << entry.pageName;
 }
 
 TEST(ServiceTable, TabAndMenuCaptionsAreTheSameText) {

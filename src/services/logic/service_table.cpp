@@ -32,15 +32,15 @@ ServiceRows BuiltInServiceTable() {
     const std::string translateStart = http(std::string(TranslateHost) + "/translate_t");
     return {{
         {"tsGMail", "EmbeddedWB1", "mail", u"GMail", "GMail1", "GMail", "tsGMailShow", mailStart,
-         ascii16(http(MailHost)), 3, true},
+         ascii16(http(MailHost)), 3, true, false},
         {"tsCalendar", "EmbeddedWB2", "calendar", u"日历", "N1", "日历", "tsCalendarShow",
-         calendarStart, ascii16(calendarStart), 1, true},
+         calendarStart, ascii16(calendarStart), 1, true, false},
         {"tsRSS", "EmbeddedWB3", "reader", u"阅读器", "N2", "阅读器", "tsRSSShow", readerStart,
-         ascii16(readerStart), 2, true},
+         ascii16(readerStart), 2, true, false},
         {"tsTranslate", "EmbeddedWB4", "translate", u"在线翻译", "N5", "在线翻译",
-         "tsTranslateShow", translateStart, ascii16(translateStart), 4, false},
+         "tsTranslateShow", translateStart, ascii16(translateStart), 4, false, true},
         {"tsGTD", "EmbeddedWB5", "tasks", u"GTD", "GTD1", "GTD", "tsGTDShow", http(TaskListHost),
-         std::nullopt, std::nullopt, true},
+         std::nullopt, std::nullopt, true, false},
     }};
 }
 

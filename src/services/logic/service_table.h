@@ -6,8 +6,9 @@
 #include <vector>
 
 // One of the five services: the components that show it (by name), its captions, the address
-// its page opens first, the prefix by which a new-window request is known to be its own, and
-// whether its page's title carries a count of unread things for the tray.
+// its page opens first, the prefix by which a new-window request is known to be its own,
+// whether its page's title carries a count of unread things for the tray, and whether its page
+// may sleep after a while hidden (nothing on it is waited for: no count, no reminder).
 struct ServiceEntry {
     std::string pageName;
     std::string browserName;
@@ -20,6 +21,7 @@ struct ServiceEntry {
     std::optional<std::u16string> routingPrefix; // 16-bit, compared with request addresses
     std::optional<int> routingOrder;
     bool titleCountsUnread;
+    bool sleepsWhileHidden;
 
     bool operator==(const ServiceEntry&) const = default;
 };
