@@ -1,36 +1,24 @@
 #include "engine_loss_notice.h"
 
 #include "program_name.h"
-
-#include <QMessageBox>
+#include "program_notice.h"
 
 namespace EngineLossNotice {
-namespace {
-QMessageBox* makeBox(QMessageBox::Icon icon, const QString& text, QWidget* window) {
-    auto* box =
-        new QMessageBox(icon, QString::fromLatin1(ProgramName), text, QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    return box;
-}
-} // namespace
-
 void tellOfRestart(QWidget* window) {
-    QMessageBox* box = makeBox(
+    showProgramNotice(
         QMessageBox::Warning,
         QStringLiteral("网页引擎已无法再启动显示网页的进程，网页只能空白。%1 因此重新启动了，"
                        "回到了原来的页面。")
             .arg(QString::fromLatin1(ProgramName)),
         window);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
 }
 
 void tellOfEnd(QWidget* window) {
-    QMessageBox* box =
-        makeBox(QMessageBox::Critical,
-                QStringLiteral("网页引擎无法启动显示网页的进程，%1 重新启动后仍是如此，现在退出。")
-                    .arg(QString::fromLatin1(ProgramName)),
-                window);
+    QMessageBox* box = programMessageBox(
+        QMessageBox::Critical,
+        QStringLiteral("网页引擎无法启动显示网页的进程，%1 重新启动后仍是如此，现在退出。")
+            .arg(QString::fromLatin1(ProgramName)),
+        window);
     box->exec();
 }
 } // namespace EngineLossNotice

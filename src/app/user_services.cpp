@@ -1,10 +1,9 @@
 #include "user_services.h"
 
-#include "program_name.h"
+#include "program_notice.h"
 #include "service_settings_file.h"
 #include "service_settings_text.h"
 
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -29,11 +28,7 @@ void tellOfIgnoredSettings(const UserServicesFile& file, QWidget& mainWindow) {
     std::fprintf(stderr, "%s\n", qPrintable(settingsProblemsLine(file.path, file.problems)));
     const QString text = settingsProblemsText(file.path, file.problems);
     QTimer::singleShot(0, &mainWindow, [text, &mainWindow] {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, QString::fromLatin1(ProgramName), text,
-                            QMessageBox::Ok, mainWindow.isVisible() ? &mainWindow : nullptr);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->show();
+        showProgramNotice(QMessageBox::Warning, text,
+                          mainWindow.isVisible() ? &mainWindow : nullptr);
     });
 }
