@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineProfile>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <optional>
 
 namespace {
@@ -353,6 +354,51 @@ TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndThePro
                 ASSERT_TRUE(processEventsUntil([] { return shownPopups().empty(); }));
             }
         }
+    }
+}
+
+namespace {
+// The program's popups, shown or closed and not yet gone.
+std::vector<PopupWindow*> popupsOpenOrClosing() {
+    std::vector<PopupWindow*> popups;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* popup = qobject_cast<PopupWindow*>(window))
+            popups.push_back(popup);
+    }
+    return popups;
+}
+} // namespace
+
+TEST_F(PopupWindows, ABlankPopupClosedAsItOpensLeavesTheScreenAtOnceAndGoesWhenTheEngineIsDone) {
+    // Closed as it opens, while the engine may still be working on its page: deleting that
+    // page then took the program down.
+    {
+        SCOPED_TRACE("closed by the user");
+        clickInMailPage(blankWriterPage(blankWrites[0]));
+        QPointer<PopupWindow> popup = waitForPopup();
+        ASSERT_FALSE(popup.isNull());
+        popup->close();
+        EXPECT_TRUE(shownPopups().empty()) << "closed, it is off the screen at once";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        EXPECT_FALSE(popup.isNull()) << "its page lives while the engine lays it out";
+#endif
+        EXPECT_TRUE(processEventsUntil([&] { return popup.isNull(); })) << "then it goes";
+        EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
+    }
+    {
+        SCOPED_TRACE("closed by its opener's script");
+        clickInMailPage(clickablePage(
+            "div", "onclick='openAndClose()'",
+            "function openAndClose() {"
+            "  var w = window.open('about:blank', '', 'width=450,height=500');"
+            "  window.opened = !!w; w.document.write('<p>写进空白窗口</p>'); w.close(); }"));
+        EXPECT_TRUE(processEventsUntil([&] {
+            return runScript(*form->EmbeddedWB1, "window.opened === true").toBool();
+        })) << "the page had its window";
+        EXPECT_TRUE(processEventsUntil([] { return popupsOpenOrClosing().empty(); }))
+            << "the window went";
+        EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
     }
 }
 

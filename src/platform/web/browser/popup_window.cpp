@@ -8,6 +8,7 @@
 #include "web/popups/first_document_preferences.h"
 #include "web/popups/origin_line.h"
 
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
@@ -50,8 +51,19 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request, const QUrl& openerUr
     const QUrl requestedOrigin = originOf(request.requestedUrl());
     m_creatorOrigin = requestedOrigin.isEmpty() ? originOf(openerUrl) : requestedOrigin;
     request.openIn(&page());
-    if (keepsOpenersDocument(request.requestedUrl()))
-        makeFirstDocumentPreferences(page());
+    // Closed before the engine is done with the page, the window only hides, and goes once the
+    // engine is: deleting the page any sooner takes the program down.
+    const auto deleteIfClosed = [popup = QPointer(this)] {
+        if (!popup)
+            return;
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        // Hidden, not merely unseen with its owner: it was closed meanwhile.
+        if (popup->isHidden())
+            popup->deleteLater();
+    };
+    if (keepsOpenersDocument(request.requestedUrl()) &&
+        makeFirstDocumentPreferences(page(), deleteIfClosed))
+        setAttribute(Qt::WA_DeleteOnClose, false);
     // The engine keeps a blocked address's window on its first document, with no load to tell.
     // A window on an address of its own needs no asking before it loads, and a script run in
     // its first document would make one whose address turns into a download look as if it had

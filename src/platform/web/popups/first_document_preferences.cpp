@@ -8,9 +8,13 @@ bool keepsOpenersDocument(const QUrl& requestedUrl) {
     return requestedUrl.isEmpty() || requestedUrl.scheme() == QLatin1String("about");
 }
 
-void makeFirstDocumentPreferences([[maybe_unused]] QWebEnginePage& page) {
+bool makeFirstDocumentPreferences([[maybe_unused]] QWebEnginePage& page,
+                                  [[maybe_unused]] std::function<void()> done) {
 #if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 5, 0)
     // The preferences are made as the request starts; the document is not wanted.
-    page.printToPdf([](const QByteArray&) {});
+    page.printToPdf([done = std::move(done)](const QByteArray&) { done(); });
+    return true;
+#else
+    return false;
 #endif
 }
