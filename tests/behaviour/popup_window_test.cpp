@@ -22,13 +22,23 @@ const std::string mailHost = MailHost;
 const std::string signInHost = SignInHost;
 const QColor clickable(0x88, 0xcc, 0x88);
 
+// Sets window.presented once the page's first paint is on the screen (the paint timing entry
+// comes with the engine's word that the frame was shown), in a frame its parent's too.
+const std::string PresentedFlag =
+    "new PerformanceObserver(function (list) {"
+    "  if (!list.getEntries().some(function (e) { return e.name == 'first-contentful-paint'; }))"
+    "    return;"
+    "  window.presented = true;"
+    "  if (parent !== window) parent.postMessage('presented', '*');"
+    "}).observe({type: 'paint', buffered: true});";
+
 // A page whose every pixel is one element that does what the given attributes say on a click.
 std::string clickablePage(const std::string& tag, const std::string& attributes,
                           const std::string& script = "") {
     return "<html><head><meta charset='utf-8'><title>页</title></head><body style='margin:0'><" +
            tag + " " + attributes +
            " style='display:block;width:100%;height:100vh;background:#8c8'>点这里</" + tag + ">" +
-           "<script>" + script + "</script></body></html>";
+           "<script>" + PresentedFlag + script + "</script></body></html>";
 }
 
 // A window name of its own: a window.open() naming a window already open loads that window.
@@ -36,10 +46,12 @@ std::string popupOnClick(const std::string& url, const std::string& name = "popu
     return "onclick=\"window.open('" + url + "', '" + name + "', 'width=500,height=400')\"";
 }
 
-// A real click on the page once it has drawn, as input before the first frame can be dropped.
+// A real click on the page once it has drawn and knows it is on the screen: the engine drops a
+// click before that, for good.
 bool clickWhenPainted(QWebEngineView& view) {
     const QPoint point(100, 100);
-    if (!waitUntilPainted(view, point, clickable) || !view.focusProxy())
+    if (!waitUntilPainted(view, point, clickable) || !view.focusProxy() ||
+        !processEventsUntil([&] { return runScript(view, "window.presented === true").toBool(); }))
         return false;
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, point);
     return true;
@@ -287,7 +299,9 @@ std::string blankWriterPage(const BlankWrite& write) {
 
 // A page that a cross-origin frame fills, every click landing in the frame.
 std::string framingPage(const std::string& frameAddress) {
-    return "<html><body style='margin:0'><iframe src='" + frameAddress +
+    return "<html><body style='margin:0'><script>addEventListener('message', function (e) {"
+           "  if (e.data == 'presented') window.presented = true; });</script><iframe src='" +
+           frameAddress +
            "' style='border:0;display:block;width:100vw;height:100vh'></iframe></body></html>";
 }
 
