@@ -53,7 +53,10 @@ class Bench:
     """One benchmark run: call start(), then use it; close() (also at exit) undoes all."""
 
     def __init__(self, name, description, extra_args=None, packages="--bench",
-                 programs=PROGRAMS):
+                 programs=PROGRAMS, hiding_option=True):
+        """programs: those the script can measure; hiding_option: whether the prototype's way of
+        keeping a page off screen is the user's to choose (else the script sets
+        quick_path_hiding itself)."""
         parser = argparse.ArgumentParser(prog=f"bench/{name}", description=description)
         parser.add_argument("--build", default=os.environ.get("PELORIN_BUILD_DIR", "build"),
                             help="Pelorin's build directory (env PELORIN_BUILD_DIR; "
@@ -71,7 +74,7 @@ class Bench:
                             metavar="LIST", help=f"measure only these ({','.join(programs)}; "
                                                  f"default {','.join(defaults)}); a ratio is "
                                                  "printed when pelorin and chromium both are")
-        if "quickpath" in programs:
+        if "quickpath" in programs and hiding_option:
             parser.add_argument("--quick-path-hiding", choices=quick_path.HIDINGS,
                                 default="detached",
                                 help="quickpath: how a page off screen is kept (default "
@@ -80,6 +83,7 @@ class Bench:
             extra_args(parser)
         self.args = parser.parse_args()
         self.programs = self.args.programs
+        self.quick_path_hiding = getattr(self.args, "quick_path_hiding", "detached")
         self.name = name
         self.packages = packages  # the scripts/setup-packages set the run needs
         build = self.args.build
@@ -281,7 +285,7 @@ class Bench:
     def start_quick_path(self, server, services):
         """The prototype with these services' pages, the first on screen; (its QuickPath,
         the window's settled geometry)."""
-        prototype = quick_path.QuickPath(self, server, self.args.quick_path_hiding,
+        prototype = quick_path.QuickPath(self, server, self.quick_path_hiding,
                                          [s["url"] for s in services])
         window = self.wait_window(self.quick_path_windows, prototype.process)
         return prototype, window
