@@ -79,6 +79,11 @@ class Bench:
                                 default="detached",
                                 help="quickpath: how a page off screen is kept (default "
                                      "detached: taken out of the scene)")
+        if "quickpath" in programs:
+            parser.add_argument("--quick-path-host", choices=sorted(quick_path.HOSTS),
+                                default="window",
+                                help="quickpath: the scene in a Qt Quick window of its own "
+                                     "(default) or in one QQuickWidget of a widget window")
         if extra_args:
             extra_args(parser)
         self.args = parser.parse_args()
@@ -90,7 +95,8 @@ class Bench:
         self.build_dir = build if os.path.isabs(build) else os.path.join(REPO, build)
         self.binary = os.path.join(self.build_dir, "src", "pelorin")
         self.server_binary = page_server.binary(self.build_dir)
-        self.quick_path_binary = quick_path.binary(self.build_dir)
+        self.quick_path_binary = quick_path.binary(
+            self.build_dir, getattr(self.args, "quick_path_host", "window"))
         self.services = services.services(self.build_dir)
         self.started = []  # Popen objects, in start order
         self.desktop = None

@@ -1,29 +1,31 @@
-"""The Qt Quick prototype (bench/quick-path, built into BUILD/bench/pelorin-quick-path): the
-five pages as WebEngineView items of one scene, in Pelorin's environment and with its engine
-switches. It takes "show N" on its standard input and reports "loaded N", "title N TEXT" and
+"""The Qt Quick prototype (bench/quick-path, built into BUILD/bench/pelorin-quick-path, and
+pelorin-quick-path-widget for the scene in a QQuickWidget): the five pages as WebEngineView
+items of one scene, in Pelorin's environment and with its engine switches. It takes "show N" on its standard input and reports "loaded N", "title N TEXT" and
 "shown N" on its standard output, which a thread here reads as they come."""
 import os
 import subprocess
 import threading
 import time
 
-HIDINGS = ("visible", "detached", "frozen")  # how a page off screen is kept: quick_path.qml
+HIDINGS = ("visible", "detached", "frozen")  # how a page off screen is kept: page_stage.qml
+# Where the scene is shown: a Qt Quick window, or one QQuickWidget of a widget window.
+HOSTS = {"window": "pelorin-quick-path", "widget": "pelorin-quick-path-widget"}
 TITLE = "Pelorin quick path"
-WINDOW_CLASS = "pelorin-quick-path"
 
 
-def binary(build_dir):
-    return os.path.join(build_dir, "bench", "pelorin-quick-path")
+def binary(build_dir, host="window"):
+    return os.path.join(build_dir, "bench", HOSTS[host])
 
 
 class QuickPath:
     """One running prototype; .process is its Popen, started into the bench's list."""
 
     def __init__(self, bench, server, hiding, urls):
+        """Started in the bench's way of showing the scene (bench.quick_path_binary)."""
         home = bench.fresh_dir("quick-path-home")
         env = bench.pelorin_environment(server, home)
         with open(os.path.join(home, "quick-path.log"), "wb") as log:
-            self.process = subprocess.Popen([binary(bench.build_dir), hiding, *urls], env=env,
+            self.process = subprocess.Popen([bench.quick_path_binary, hiding, *urls], env=env,
                                             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                             stderr=log)
         bench.started.append(self.process)
@@ -51,4 +53,5 @@ class QuickPath:
 
 
 def windows(display):
-    return display.find(WINDOW_CLASS, TITLE)
+    # Qt names the window's class after the program's file.
+    return [window for name in HOSTS.values() for window in display.find(name, TITLE)]

@@ -1,13 +1,13 @@
 // Five web pages as WebEngineView items in one Qt Quick scene, in the program's environment and
 // with its engine switches, for measuring what a page off screen keeps (bench/README.md, "The
 // Qt Quick path"). Arguments: how a page off screen is kept (visible, detached or frozen, see
-// quick_path.qml) and the pages' addresses, the first shown.
+// page_stage.qml) and the pages' addresses, the first shown. The scene's host (scene_host.h)
+// is the program's: pelorin-quick-path shows it in a Qt Quick window, pelorin-quick-path-widget
+// in a QQuickWidget.
 #include "program_environment.h"
+#include "scene_host.h"
 #include "stage_control.h"
 
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     prepareProgramEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("pelorin-quick-path"));
     QtWebEngineQuick::initialize();
-    QGuiApplication application(argc, argv);
+    const std::unique_ptr<QGuiApplication> application = makeApplication(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const QStringList ways = {QStringLiteral("visible"), QStringLiteral("detached"),
                               QStringLiteral("frozen")};
@@ -31,20 +31,13 @@ int main(int argc, char** argv) {
     for (const QString& address : arguments)
         addresses << QUrl(address);
     StageControl control;
-    QQmlApplicationEngine engine;
-    engine.setInitialProperties({{QStringLiteral("addresses"), addresses},
-                                 {QStringLiteral("hiding"), hiding},
-                                 {QStringLiteral("control"), QVariant::fromValue(&control)}});
-    engine.load(QUrl(QStringLiteral("qrc:/quick_path.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto* scene = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QObject* scene = showScene({{QStringLiteral("addresses"), addresses},
+                                {QStringLiteral("hiding"), hiding},
+                                {QStringLiteral("control"), QVariant::fromValue(&control)}});
     if (!scene)
         return 1;
-    // As the program's window starts: the pages draw the whole screen.
-    scene->showMaximized();
     QObject::connect(&control, &StageControl::showRequested, scene, [scene](int index) {
         QMetaObject::invokeMethod(scene, "show", Q_ARG(QVariant, index));
     });
-    return application.exec();
+    return application->exec();
 }

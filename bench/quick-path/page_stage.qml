@@ -1,23 +1,20 @@
 import QtQuick
-import QtQuick.Window
 import QtWebEngine
 
-// One window, one scene, a WebEngineView item a page; one of them on screen. How a page off
-// screen is kept is the run's choice (hiding):
+// One scene, a WebEngineView item a page; one of them on screen. The host shows the scene in a
+// window of its own or in a QQuickWidget of a widget window. How a page off screen is kept is
+// the run's choice (hiding):
 //   "visible": the item stays in the scene, visible false;
 //   "detached": it also leaves the scene (no parent item), so the scene drops its node;
 //   "frozen": detached, and its page's lifecycle state Frozen while off screen.
-Window {
-    id: window
+Item {
+    id: scene
 
     required property var addresses
     required property string hiding
     required property QtObject control
     property var views: []
     property int current: 0
-
-    title: "Pelorin quick path"
-    color: "white"
 
     // As the program's profile: stored on disk, spell-checked in the language it would pick.
     WebEngineProfile {
@@ -43,10 +40,10 @@ Window {
             width: stage.width
             height: stage.height
             profile: webProfile
-            onTitleChanged: window.control.report("title " + index + " " + title)
+            onTitleChanged: scene.control.report("title " + index + " " + title)
             onLoadingChanged: request => {
                 if (request.status === WebEngineView.LoadSucceededStatus)
-                    window.control.report("loaded " + index);
+                    scene.control.report("loaded " + index);
             }
         }
     }
