@@ -14,6 +14,7 @@ import certificate
 import page_server
 import polling
 import process_tree
+import quick_path
 import services
 import tab_strip
 import x11
@@ -26,6 +27,8 @@ CHROMIUM_FLAGS = ["--disable-gpu", "--no-first-run", "--disable-background-netwo
                   "--disable-component-update", "--disable-sync", "--start-maximized"]
 DEFAULT_SCREEN = "1280x800"
 PROGRAMS = ("pelorin", "chromium")
+# The Qt Quick prototype (bench/quick-path), for the scripts that can run it; never by default.
+WITH_QUICK_PATH = PROGRAMS + ("quickpath",)
 
 
 def screen_size(text):
@@ -37,17 +40,23 @@ def screen_size(text):
     return int(width), int(height)
 
 
-def programs_list(text):
-    chosen = [name for name in text.split(",") if name]
-    if not chosen or any(name not in PROGRAMS for name in chosen):
-        raise argparse.ArgumentTypeError(f"takes {', '.join(PROGRAMS)} or both, not {text}")
-    return [name for name in PROGRAMS if name in chosen]
+def programs_list(known):
+    def chosen_of(text):
+        chosen = [name for name in text.split(",") if name]
+        if not chosen or any(name not in known for name in chosen):
+            raise argparse.ArgumentTypeError(f"takes some of {', '.join(known)}, not {text}")
+        return [name for name in known if name in chosen]
+    return chosen_of
 
 
 class Bench:
     """One benchmark run: call start(), then use it; close() (also at exit) undoes all."""
 
-    def __init__(self, name, description, extra_args=None, packages="--bench"):
+    def __init__(self, name, description, extra_args=None, packages="--bench",
+                 programs=PROGRAMS, hiding_option=True):
+        """programs: those the script can measure; hiding_option: whether the prototype's way of
+        keeping a page off screen is the user's to choose (else the script sets
+        quick_path_hiding itself)."""
         parser = argparse.ArgumentParser(prog=f"bench/{name}", description=description)
         parser.add_argument("--build", default=os.environ.get("PELORIN_BUILD_DIR", "build"),
                             help="Pelorin's build directory (env PELORIN_BUILD_DIR; "
@@ -60,21 +69,34 @@ class Bench:
         parser.add_argument("--screen", type=screen_size, default=screen_size(DEFAULT_SCREEN),
                             metavar="WxH", help="the test desktop's screen size (default "
                                                 f"{DEFAULT_SCREEN}); both programs maximized")
-        parser.add_argument("--programs", type=programs_list, default=list(PROGRAMS),
-                            metavar="LIST", help="what-if runs of memory, resting, hidden-cpu, "
-                                                 "stall and animation-cpu: measure only these "
-                                                 "(pelorin,chromium); a ratio is printed when "
-                                                 "both are")
+        defaults = [name for name in programs if name in PROGRAMS] or list(programs)
+        parser.add_argument("--programs", type=programs_list(programs), default=defaults,
+                            metavar="LIST", help=f"measure only these ({','.join(programs)}; "
+                                                 f"default {','.join(defaults)}); a ratio is "
+                                                 "printed when pelorin and chromium both are")
+        if "quickpath" in programs and hiding_option:
+            parser.add_argument("--quick-path-hiding", choices=quick_path.HIDINGS,
+                                default="detached",
+                                help="quickpath: how a page off screen is kept (default "
+                                     "detached: taken out of the scene)")
+        if "quickpath" in programs:
+            parser.add_argument("--quick-path-host", choices=sorted(quick_path.HOSTS),
+                                default="window",
+                                help="quickpath: the scene in a Qt Quick window of its own "
+                                     "(default) or in one QQuickWidget of a widget window")
         if extra_args:
             extra_args(parser)
         self.args = parser.parse_args()
         self.programs = self.args.programs
+        self.quick_path_hiding = getattr(self.args, "quick_path_hiding", "detached")
         self.name = name
         self.packages = packages  # the scripts/setup-packages set the run needs
         build = self.args.build
         self.build_dir = build if os.path.isabs(build) else os.path.join(REPO, build)
         self.binary = os.path.join(self.build_dir, "src", "pelorin")
         self.server_binary = page_server.binary(self.build_dir)
+        self.quick_path_binary = quick_path.binary(
+            self.build_dir, getattr(self.args, "quick_path_host", "window"))
         self.services = services.services(self.build_dir)
         self.started = []  # Popen objects, in start order
         self.desktop = None
@@ -86,12 +108,16 @@ class Bench:
     def start(self):
         subprocess.run([os.path.join(REPO, "scripts", "setup-packages"), self.packages],
                        check=True)
-        for built in (self.binary, self.server_binary):
+        needed = [self.binary, self.server_binary]
+        if "quickpath" in self.programs:
+            needed.append(self.quick_path_binary)
+        for built in needed:
             if not os.access(built, os.X_OK):
                 sys.exit(f"bench/{self.name}: no {built}; build first: cmake -S . -B "
                          f"{self.args.build} -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "
                          f"-DPELORIN_BUILD_TESTS=ON && ninja -C {self.args.build} (the page "
-                         f"server is built with the tests, or alone with -DPELORIN_BUILD_BENCH=ON)")
+                         f"server is built with the tests, or alone with -DPELORIN_BUILD_BENCH=ON;"
+                         f" the Qt Quick prototype too, where Qt's Quick web view is installed)")
         self.workdir = tempfile.mkdtemp(prefix=f"pelorin-bench-{self.name}.")
         for stop in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             signal.signal(stop, self._on_signal)
@@ -259,12 +285,54 @@ class Bench:
         return [w for w in self.x.all_windows()
                 if (self.x.window_class(w) or "").lower() == "chromium" and self.x.viewable(w)]
 
+    def quick_path_windows(self):
+        return quick_path.windows(self.x)
+
+    def start_quick_path(self, server, services):
+        """The prototype with these services' pages, the first on screen; (its QuickPath,
+        the window's settled geometry)."""
+        prototype = quick_path.QuickPath(self, server, self.quick_path_hiding,
+                                         [s["url"] for s in services])
+        window = self.wait_window(self.quick_path_windows, prototype.process)
+        return prototype, window
+
+    def start_one_service(self, program, server):
+        """The program with the mail page only, maximized: Pelorin as it starts, Chromium in
+        --app mode, the prototype with one item. Returns (process, window)."""
+        mail = self.services[0]
+        if program == "pelorin":
+            process = self.start_pelorin(server)
+            window = self.wait_window(self.pelorin_windows, process)
+        elif program == "quickpath":
+            prototype, window = self.start_quick_path(server, [mail])
+            process = prototype.process
+        else:
+            process = self.start_chromium(server, [mail["url"]], app=True)
+            window = self.wait_window(self.chromium_windows, process)
+        self.wait_maximized(window)
+        return process, window
+
     def start_with_five_pages(self, program, server):
         """The program with the five pages loaded and each shown once, as a user going through
         the tabs would: Pelorin with a press on each tab, Chromium (the five addresses as tabs
         of one window) with ctrl+2 to ctrl+5 and back to the mail page with ctrl+1, waiting
         each time for the page on screen; a page drawn once keeps what it drew, in either
-        program. Returns (process, window, Pelorin's tab centres or None)."""
+        program; the prototype with a "show N" for each in the same order. Returns (process,
+        window, Pelorin's tab centres or the prototype's QuickPath, else None)."""
+        if program == "quickpath":
+            prototype, window = self.start_quick_path(server, self.services)
+            probe = tab_strip.page_probe(self.wait_maximized(window))
+            for index in [0, *range(1, len(self.services)), 0]:
+                service = self.services[index]
+                prototype.show(index)  # the first: nothing to do, the mail page is in front
+                if not polling.wait_for(
+                        lambda: x11.near(self.x.pixel(*probe), service["colour"]), 30):
+                    sys.exit(f"bench/{self.name}: the prototype's {service['name']} page did "
+                             "not show")
+                server.wait_request(service["host"], service["target"],
+                                    process=prototype.process)
+            time.sleep(2)
+            return prototype.process, window, prototype
         if program == "pelorin":
             mail = self.services[0]
             process = self.start_pelorin(server)
@@ -288,17 +356,20 @@ class Bench:
         time.sleep(2)
         return process, window, None
 
-    def show_first_tab(self, program, window, centres):
-        """The mail page, the first tab, in front again after start_with_five_pages."""
+    def show_first_tab(self, program, window, shown):
+        """The mail page, the first tab, in front again after start_with_five_pages (shown: the
+        third value it returned)."""
         if program == "pelorin":
-            self.x.click(*centres[0])
+            self.x.click(*shown[0])
+        elif program == "quickpath":
+            shown.show(0)
         else:
             subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], timeout=10)
             self.x.key("Control_L", "1")
 
     def hide(self, program, window):
         """Pelorin's window closed to the tray through the window manager (alt+F4 on it),
-        Chromium's minimized."""
+        Chromium's and the prototype's minimized."""
         if program == "pelorin":
             subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=True,
                            timeout=10)
@@ -310,8 +381,8 @@ class Bench:
                            timeout=10)
 
     def both_programs(self):
-        """Whether the run measures both, so that ratios can be printed."""
-        return len(self.programs) == len(PROGRAMS)
+        """Whether the run measures Pelorin and Chromium, so that ratios can be printed."""
+        return all(program in self.programs for program in PROGRAMS)
 
     def wait_maximized(self, window, timeout=10):
         """The window's settled geometry, once it fills the screen but for the window manager's
