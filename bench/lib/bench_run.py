@@ -62,9 +62,9 @@ class Bench:
                                                 f"{DEFAULT_SCREEN}); both programs maximized")
         parser.add_argument("--programs", type=programs_list, default=list(PROGRAMS),
                             metavar="LIST", help="what-if runs of memory, resting, hidden-cpu, "
-                                                 "stall and animation-cpu: measure only these "
-                                                 "(pelorin,chromium); a ratio is printed when "
-                                                 "both are")
+                                                 "stall, animation-cpu and soak: measure only "
+                                                 "these (pelorin,chromium); a ratio is printed "
+                                                 "when both are")
         if extra_args:
             extra_args(parser)
         self.args = parser.parse_args()
