@@ -150,8 +150,8 @@ class User:
             found = self.x.find("Pelorin")
         else:
             found = self.bench.chromium_windows()
-        return [w for w in found if (self.x.geometry(w) or (0, 0, 0, 0))[2] >= 400
-                and self.x.geometry(w)[3] >= 300]
+        sizes = ((w, self.x.geometry(w) or (0, 0, 0, 0)) for w in found)
+        return [w for w, (_, _, width, height) in sizes if width >= 400 and height >= 300]
 
     def _find_popup_button(self):
         left, top, width, height = self.x.geometry(self.window)
