@@ -55,7 +55,7 @@ service stats {{
 """
 
 
-def _text_message(subject, sender, body, when):
+def text_message(subject, sender, body, when):
     message = email.message.EmailMessage()
     message["From"] = sender
     message["To"] = f"{USER}@localhost"
@@ -69,21 +69,21 @@ def _text_message(subject, sender, body, when):
 def messages():
     """The mailbox, oldest first; the last one is the Chinese message the run opens."""
     now = time.time()
-    plain = _text_message(
+    plain = text_message(
         "Weekly status", "Ann Example <ann@example.org>",
         "Hello,\n\nthe build is green again and the release notes are in the wiki.\n\n"
         "Regards,\nAnn\n" * 3, now - 86400 * 3)
-    report = _text_message(
+    report = text_message(
         "Quarterly report (attached)", "Bob Example <bob@example.org>",
         "Hi,\n\nthe report is attached as a CSV file.\n\nBob\n", now - 86400 * 2)
     rows = "\n".join(f"2026-{month:02},{1000 + 37 * month},{12 * month}"
                      for month in range(1, 13))
     report.add_attachment(("month,income,cost\n" + rows + "\n").encode(), maintype="text",
                           subtype="csv", filename="report.csv")
-    reminder = _text_message(
+    reminder = text_message(
         "Meeting on Friday", "Carol Example <carol@example.org>",
         "Friday 10:00 in room 2, as agreed.\n", now - 86400)
-    chinese = _text_message(
+    chinese = text_message(
         "会议纪要：下周的发布计划", "王小明 <wang@example.org>",
         "大家好，\n\n"
         "附上本周会议的纪要。下周一发布新版本，请各位在周五之前完成测试，"

@@ -65,8 +65,11 @@ def prepare_roundcube(root, imap_port):
     return {"ROUNDCUBE_CONFIG_DIR": config}
 
 
-def prepare_dokuwiki(root):
-    """DokuWiki's configuration folder and a copy of the packaged wiki's data under root."""
+def prepare_dokuwiki(root, extras=None):
+    """DokuWiki's configuration folder and a copy of the packaged wiki's data under root.
+    extras: {"settings": more lines of local.php, "append": {page id: wiki text added to the
+    end of that page}}."""
+    extras = extras or {}
     config = os.path.join(root, "conf")
     os.makedirs(config)
     try:
@@ -75,7 +78,11 @@ def prepare_dokuwiki(root):
         raise RuntimeError(f"cannot copy DokuWiki's pages from {DOKUWIKI_DATA} (the package "
                            f"keeps them for www-data alone; run as root): {failure}")
     with open(os.path.join(config, "local.php"), "w", encoding="utf-8") as out:
-        out.write(DOKUWIKI_SETTINGS.format(root=root))
+        out.write(DOKUWIKI_SETTINGS.format(root=root) + extras.get("settings", ""))
+    for page, text in extras.get("append", {}).items():
+        with open(os.path.join(root, "data", "pages", *page.split(":")) + ".txt", "a",
+                  encoding="utf-8") as out:
+            out.write(text)
     # Debian enables DokuWiki's test plugin, which puts a warning on every page.
     with open(os.path.join(config, "plugins.local.php"), "w", encoding="utf-8") as out:
         out.write("<?php\n$plugins['testing'] = 0;\n")
@@ -104,13 +111,14 @@ class PhpServer(page_server.PageServer):
         ports.wait_listening(process, port, f"php -S (see {folder}/php.log)")
         return cls(process, port, log)
 
-    def wait_request_matching(self, host, predicate, timeout=60, process=None):
-        """The first request to host whose target satisfies predicate, waited for."""
+    def wait_request_matching(self, host, predicate, timeout=60, process=None, since=0.0):
+        """The first request to host from since on whose target satisfies predicate, waited
+        for."""
         def seen():
             if process is not None and process.poll() is not None:
                 raise RuntimeError(f"the browser ended before it asked {host} for the page")
-            return next((when for when, h, t in self.requests() if h == host and predicate(t)),
-                        None)
+            return next((when for when, h, t in self.requests()
+                         if when >= since and h == host and predicate(t)), None)
         when = polling.wait_for(seen, timeout, interval=0.02)
         if when is None:
             raise RuntimeError(f"no such request to {host} within {timeout} s")
