@@ -371,18 +371,6 @@ TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndThePro
     }
 }
 
-namespace {
-// The program's popups, shown or closed and not yet gone.
-std::vector<PopupWindow*> popupsOpenOrClosing() {
-    std::vector<PopupWindow*> popups;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* popup = qobject_cast<PopupWindow*>(window))
-            popups.push_back(popup);
-    }
-    return popups;
-}
-} // namespace
-
 TEST_F(PopupWindows, ABlankPopupClosedAsItOpensLeavesTheScreenAtOnceAndGoesWhenTheEngineIsDone) {
     // Closed as it opens, while the engine may still be working on its page: deleting that
     // page then took the program down.
@@ -410,8 +398,7 @@ TEST_F(PopupWindows, ABlankPopupClosedAsItOpensLeavesTheScreenAtOnceAndGoesWhenT
         EXPECT_TRUE(processEventsUntil([&] {
             return runScript(*form->EmbeddedWB1, "window.opened === true").toBool();
         })) << "the page had its window";
-        EXPECT_TRUE(processEventsUntil([] { return popupsOpenOrClosing().empty(); }))
-            << "the window went";
+        EXPECT_TRUE(processEventsUntil([] { return popupWindows().empty(); })) << "the window went";
         EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
     }
 }
