@@ -1,3 +1,4 @@
+#include "tab_positions.h"
 #include "tray_session.h"
 
 #include <QFileInfo>
@@ -76,6 +77,16 @@ protected:
     bool waitForReports(const std::string& report, int count) {
         return x11.waitUntil([&] { return reportCount(report) >= count; },
                              std::chrono::seconds(15));
+    }
+
+    // The find bar, under the page: something other than the page's colour at the bottom.
+    bool findBarShows() {
+        const auto client = x11.geometry(window);
+        if (!client)
+            return false;
+        const auto colour =
+            x11.pixel(client->x + client->width / 2, client->y + client->height - 12);
+        return colour && *colour != pageColour;
     }
 
     std::optional<int> lastWidth() {
@@ -230,16 +241,31 @@ TEST_F(BrowserKeys, CtrlTwoShowsTheCalendarLoadingItOnceCtrlOneTheMailAgain) {
               0);
 }
 
+TEST_F(BrowserKeys, AfterAClickOnATabTheKeysActOnThePageItShowsAndOnNoHiddenOne) {
+    ASSERT_TRUE(focusThePage());
+    waitUntilServerIsQuiet();
+    const auto calendarLoads = [&] { return server.countRequests(PortalHost, "/calendar/render"); };
+    // The click leaves the keyboard with the tab strip, for its arrow keys.
+    ASSERT_TRUE(clickTab(x11, window, CalendarTab));
+    ASSERT_TRUE(x11.waitUntil(
+        [&] { return server.countRequests(PortalHost, "/__report?calendar=visible") == 1; },
+        std::chrono::seconds(15)));
+    waitUntilServerIsQuiet();
+    ASSERT_EQ(calendarLoads(), 1);
+    ASSERT_TRUE(x11.key("F5"));
+    EXPECT_TRUE(x11.waitUntil([&] { return calendarLoads() == 2; }, std::chrono::seconds(15)))
+        << "F5 reloaded the calendar shown";
+    ASSERT_TRUE(x11.key("ctrl+f"));
+    EXPECT_TRUE(x11.waitUntil([&] { return findBarShows(); }, std::chrono::seconds(10)))
+        << "the find bar opened under the calendar";
+    waitUntilServerIsQuiet();
+    EXPECT_EQ(server.countRequests(mailHost, mailTarget), 1) << "the hidden mail page kept still";
+}
+
 TEST_F(BrowserKeys, CtrlFFindsWhatIsTypedEscClosesAndGivesThePageItsKeysBack) {
     ASSERT_TRUE(focusThePage());
     waitUntilServerIsQuiet();
-    const auto client = x11.geometry(window);
-    ASSERT_TRUE(client);
-    const int barY = client->y + client->height - 12;
-    const auto barShows = [&] {
-        const auto colour = x11.pixel(client->x + client->width / 2, barY);
-        return colour && *colour != pageColour;
-    };
+    const auto barShows = [&] { return findBarShows(); };
     ASSERT_FALSE(barShows());
     ASSERT_TRUE(x11.key("ctrl+f"));
     ASSERT_TRUE(x11.waitUntil(barShows, std::chrono::seconds(10))) << "the bar under the page";

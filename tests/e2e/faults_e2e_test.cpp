@@ -10,8 +10,6 @@ namespace {
 const char inboxPath[] = "/mail/u/0/inbox";
 constexpr std::uint32_t mailColour = colouredPages[0].colour;
 
-enum Tab { MailTab, CalendarTab, ReaderTab, TranslateTab, TaskListTab };
-
 // Script loops that never end: one never yields, one keeps every array it makes.
 const char spinScript[] = "setTimeout(() => { for (;;) {} }, 300);";
 const char hoardScript[] = R"(const hoard = [];

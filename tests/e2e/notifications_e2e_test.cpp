@@ -14,7 +14,6 @@
 namespace {
 const std::string portalHost = PortalHost;
 const std::string mailHost = MailHost;
-constexpr int CalendarTab = 1;
 
 // A 4 × 4 red picture.
 const char iconAddress[] =

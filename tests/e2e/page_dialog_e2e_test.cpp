@@ -78,8 +78,6 @@ setInterval(function() {
             return std::nullopt;
         return x11.pixel(client->x + 30, client->y + 80);
     }
-
-    static constexpr int CalendarTab = 1;
 };
 
 TEST_F(HiddenReminder, ComesWithTheWindowOnTheCalendarAndTheDialogInFront) {

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+// The service tabs in the strip's order.
+enum Tab { MailTab, CalendarTab, ReaderTab, TranslateTab, TaskListTab };
+
 // Where a user clicks to choose a tab: the visible middle of each tab in the strip, relative
 // to the main window's client area, as the strip lays them out with the test desktop's fonts.
 inline constexpr int TabClickX[] = {50, 118, 185, 262, 335};

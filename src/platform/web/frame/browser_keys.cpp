@@ -29,7 +29,10 @@ const std::vector<BrowserKey>& browserKeys() {
 void bindBrowserKeys(QWidget& scope, std::function<void(BrowserCommand)> run) {
     for (const BrowserKey& key : browserKeys()) {
         auto* shortcut = new QShortcut(key.keys, &scope);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // Anywhere in the window, as a browser's keys act on its shown tab: after a click on a
+        // tab the keyboard is with the tab strip. Qt matches only shortcuts of visible widgets,
+        // so a hidden page never takes them.
+        shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, &scope,
                          [run, command = key.command] { run(command); });
     }

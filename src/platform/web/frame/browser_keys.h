@@ -29,7 +29,8 @@ struct BrowserKey {
 // The program's keys in a page; every other key reaches the page.
 const std::vector<BrowserKey>& browserKeys();
 
-// Runs the command of a key pressed while the focus is anywhere inside scope: the page's render
-// widget (which the engine replaces after a crashed renderer) and the find bar alike. The
-// engine claims only its editing keys before shortcuts, so these reach the program first.
+// Runs the command of a key pressed while scope is shown, wherever the focus is in its window:
+// the page's render widget (which the engine replaces after a crashed renderer), the find bar
+// and the window's tab strip alike. The engine claims only its editing keys before shortcuts,
+// so these reach the program first.
 void bindBrowserKeys(QWidget& scope, std::function<void(BrowserCommand)> run);
