@@ -58,17 +58,24 @@ protected:
     // Until the program holds back stop requests, which it does as its first instruction: a
     // signal before that meets a process that has not run any code of its own yet.
     static bool waitUntilStopRequestsAreHeld(qint64 pid) {
-        const QString status = QStringLiteral("/proc/%1/status").arg(pid);
         for (int poll = 0; poll < 5000; ++poll) {
-            QFile file(status);
-            if (file.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& line : file.readAll().split('\n')) {
-                    if (line.startsWith("SigBlk:") &&
-                        (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))))
-                        return true;
-                }
-            }
+            if (sigtermIn(pid, "SigBlk:"))
+                return true;
             QThread::msleep(1);
+        }
+        return false;
+    }
+
+    // Whether SIGTERM is in the signal set of the process's /proc status line: "SigBlk:" held
+    // back, "SigCgt:" taken by a handler.
+    static bool sigtermIn(qint64 pid, const QByteArray& set) {
+        QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(set))
+                return line.mid(set.size()).trimmed().toULongLong(nullptr, 16) &
+                       (1ULL << (SIGTERM - 1));
         }
         return false;
     }
@@ -102,10 +109,14 @@ protected:
     }
 
     void stop(PelorinProcess& pelorin) {
+        const bool taken =
+            sigtermIn(pelorin.pid(), "SigBlk:") || sigtermIn(pelorin.pid(), "SigCgt:");
         pelorin.terminate();
         const auto exitCode = pelorin.waitForExit(std::chrono::seconds(20));
         ASSERT_TRUE(exitCode.has_value());
-        EXPECT_EQ(*exitCode, 0);
+        EXPECT_EQ(*exitCode, 0) << pelorin.endReport() << "SIGTERM was "
+                                << (taken ? "held back or handled" : "neither held nor handled")
+                                << " when it was sent";
     }
 };
 
@@ -162,7 +173,7 @@ TEST_F(StartFaults, AStopRequestedWhileStartingEndsWithZero) {
             const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
             ASSERT_TRUE(exitCode.has_value()) << "still running";
             EXPECT_FALSE(pelorin->crashed()) << "ended by the signal's default action";
-            EXPECT_EQ(*exitCode, 0);
+            EXPECT_EQ(*exitCode, 0) << pelorin->endReport();
             ASSERT_TRUE(
                 x11.waitUntil([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
         }

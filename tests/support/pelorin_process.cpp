@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <atomic>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -67,6 +68,18 @@ bool PelorinProcess::isRunning() const {
 
 bool PelorinProcess::crashed() const {
     return m_started && m_process.exitStatus() == QProcess::CrashExit;
+}
+
+std::string PelorinProcess::endReport() const {
+    std::string report;
+    if (isRunning())
+        report = "still running";
+    else if (crashed())
+        report = "ended by signal " + std::to_string(m_process.exitCode()) + " (" +
+                 strsignal(m_process.exitCode()) + ")";
+    else
+        report = "exit code " + std::to_string(m_process.exitCode());
+    return report + "; its stderr:\n" + stderrText().toStdString();
 }
 
 void PelorinProcess::terminate() {

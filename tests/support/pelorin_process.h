@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <optional>
+#include <string>
 
 class FakeServiceServer;
 class ScratchHome;
@@ -32,6 +33,9 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool isRunning() const;
     bool crashed() const;
+    // How the child ended, for a failure's message: its exit code or the signal that ended it
+    // (a fault of its own, or a stop request met before it held them back), then its stderr.
+    std::string endReport() const;
     void terminate(); // SIGTERM
     void kill();      // SIGKILL
     qint64 pid() const;
