@@ -22,16 +22,6 @@ const std::string mailHost = MailHost;
 const std::string signInHost = SignInHost;
 const QColor clickable(0x88, 0xcc, 0x88);
 
-// Sets window.presented once the page's first paint is on the screen (the paint timing entry
-// comes with the engine's word that the frame was shown), in a frame its parent's too.
-const std::string PresentedFlag =
-    "new PerformanceObserver(function (list) {"
-    "  if (!list.getEntries().some(function (e) { return e.name == 'first-contentful-paint'; }))"
-    "    return;"
-    "  window.presented = true;"
-    "  if (parent !== window) parent.postMessage('presented', '*');"
-    "}).observe({type: 'paint', buffered: true});";
-
 // A page whose every pixel is one element that does what the given attributes say on a click.
 std::string clickablePage(const std::string& tag, const std::string& attributes,
                           const std::string& script = "") {
@@ -299,9 +289,8 @@ std::string blankWriterPage(const BlankWrite& write) {
 
 // A page that a cross-origin frame fills, every click landing in the frame.
 std::string framingPage(const std::string& frameAddress) {
-    return "<html><body style='margin:0'><script>addEventListener('message', function (e) {"
-           "  if (e.data == 'presented') window.presented = true; });</script><iframe src='" +
-           frameAddress +
+    return "<html><body style='margin:0'><script>" + PresentedFromFrames +
+           "</script><iframe src='" + frameAddress +
            "' style='border:0;display:block;width:100vw;height:100vh'></iframe></body></html>";
 }
 

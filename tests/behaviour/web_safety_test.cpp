@@ -29,8 +29,17 @@ namespace {
 const std::string mailHost = MailHost;
 
 // A page whose whole top is one green link (or block with a click handler), for a real click.
+// Counts in window.clicks the presses that reached the page and sets window.presented once it
+// is on the screen, a frame's passed on to its parent.
 std::string clickablePage(const std::string& inside) {
-    return "<html><body style='margin:0'>" + inside + "</body></html>";
+    return "<html><body style='margin:0'>" + inside + "<script>" + PresentedFlag +
+           PresentedFromFrames +
+           "window.clicks = 0;"
+           "addEventListener('pointerdown', function () { window.clicks++;"
+           "  if (parent !== window) parent.postMessage('clicked', '*'); }, true);"
+           "addEventListener('message', function (e) { if (e.data == 'clicked') window.clicks++; "
+           "});"
+           "</script></body></html>";
 }
 
 std::string greenBlock(const std::string& tag, const std::string& attributes) {
@@ -106,17 +115,25 @@ protected:
             clickablePage(greenBlock("div", "onclick=\"location.href='ssh://from-frame'\"")));
     }
 
-    // Clicks the green block until the page has reacted: input to a frame of another site (a
-    // renderer of its own) can be dropped until the frame is ready for it, which its first
-    // frame on screen does not tell.
+    // Clicks the green block once the page (or the frame that fills it) is on the screen, again
+    // only while the page has not had the click: a click it had is not repeated, however slow
+    // its outcome, as a second one would ask a second question. The render widget is looked up
+    // for each click: a page loaded anew may get another one, and the one before still shows
+    // the same green.
     void clickUntil(const std::function<bool()>& reacted) {
-        QWidget* renderer = form->EmbeddedWB1->view().focusProxy();
-        ASSERT_NE(renderer, nullptr);
-        ASSERT_TRUE(
-            waitUntilPainted(*form->EmbeddedWB1, QPoint(100, 100), QColor(0x88, 0xcc, 0x88)));
-        for (int attempt = 0; attempt < 5 && !reacted(); ++attempt) {
-            QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(100, 100));
-            processEventsUntil(reacted, std::chrono::seconds(2));
+        QWebEngineView& view = form->EmbeddedWB1->view();
+        ASSERT_TRUE(waitUntilPainted(view, QPoint(100, 100), QColor(0x88, 0xcc, 0x88)));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return runScript(view, QStringLiteral("window.presented === true")).toBool();
+        })) << "the page never said it was on the screen";
+        const auto pageHasTheClick = [&] {
+            return runScript(view, QStringLiteral("window.clicks || 0")).toInt() > 0;
+        };
+        for (int attempt = 0; attempt < 5 && !reacted() && !pageHasTheClick(); ++attempt) {
+            ASSERT_NE(view.focusProxy(), nullptr);
+            QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+            processEventsUntil([&] { return reacted() || pageHasTheClick(); },
+                               std::chrono::seconds(2));
         }
     }
 
@@ -329,7 +346,7 @@ TEST_F(WebSafety, EveryPermissionRequestIsAnsweredAtOnce) {
         names << QString::fromUtf8(permission.name);
     }
     const QString page =
-        QStringLiteral("<html><body style='margin:0'><script>"
+        QStringLiteral("<html><body style='margin:0'><script>%4"
                        "window.results = {}; window.asked = {};"
                        "function answer(name, outcome) {"
                        "  if (!(name in window.results))"
@@ -347,7 +364,7 @@ TEST_F(WebSafety, EveryPermissionRequestIsAnsweredAtOnce) {
                        "<script>ask(() => { %3 });</script></body></html>")
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names))
                                        .toJson(QJsonDocument::Compact)),
-                 onClick.toHtmlEscaped(), onLoad);
+                 onClick.toHtmlEscaped(), onLoad, QString::fromStdString(PresentedFlag));
 #if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Connected after the program's own handler, so it sees the program's answer.
     std::map<QWebEnginePermission::PermissionType, QWebEnginePermission::State> answered;
