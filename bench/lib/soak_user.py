@@ -24,6 +24,8 @@ POPUP_BUTTON = {
 CALENDAR = 1
 RESTING = 2.0  # seconds hidden in each hide and show
 POPUP_SHOWN = 1.0  # seconds the popup stays up once its page is asked for
+MESSAGE_ATTEMPTS = 3  # clicks into the message list before a message's not opening fails
+MESSAGE_WAIT = 10.0  # seconds for the preview's request after each
 
 
 def new_mail(number):
@@ -97,14 +99,23 @@ class User:
 
     def open_another_message(self, key):
         """The mail tab in front: a click into the message list (which opens the message under
-        it, or the first), then Home or End; waits for a message opened in the preview."""
+        it, or the first), then Home or End; waits for a message opened in the preview. Done
+        again, as a person would, when nothing opens: right after the mail tab's reload the
+        list may not be in yet, and the click and the key go nowhere."""
         left, top, width, height = self.x.geometry(self.window)
         since = time.time()
         self._activate()
-        self.x.click(left + 460, top + height - 120)
-        time.sleep(0.6)
-        self.x.key(key)
-        self._wait_mail(lambda t: "_action=preview" in t and "_uid=" in t, since)
+        for attempt in range(MESSAGE_ATTEMPTS):
+            self.x.click(left + 460, top + height - 120)
+            time.sleep(0.6)
+            self.x.key(key)
+            try:
+                self._wait_mail(lambda t: "_action=preview" in t and "_uid=" in t, since,
+                                timeout=MESSAGE_WAIT)
+                return
+            except RuntimeError:
+                if attempt == MESSAGE_ATTEMPTS - 1 or self.process.poll() is not None:
+                    raise
 
     def open_and_close_popup(self):
         """The Calendar tab's button pressed, the popup's page waited for, the popup closed
@@ -165,9 +176,10 @@ class User:
         return (corner_left + (min(columns) + max(columns)) // 2,
                 corner_top + (min(rows_hit) + max(rows_hit)) // 2)
 
-    def _wait_mail(self, predicate, since):
+    def _wait_mail(self, predicate, since, timeout=30):
         self.apps.webmail.wait_request_matching(self.bench.services[0]["host"], predicate,
-                                                timeout=30, process=self.process, since=since)
+                                                timeout=timeout, process=self.process,
+                                                since=since)
 
     def _wait(self, predicate, timeout, failure):
         found = polling.wait_for(predicate, timeout, interval=0.02)
