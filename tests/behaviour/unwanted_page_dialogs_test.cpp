@@ -146,9 +146,15 @@ TEST_F(UnwantedPageDialogs, ADialogGoesToTheTrayWithItsWindowAndComesBackWithIt)
     bool hidden = false;
     bool back = false;
     DialogAnswerer answerer([&](QWidget* dialog) {
-        // The title bar's minimize button, which puts the window in the tray.
-        requestX11Iconify(form->window().winId());
-        hidden = processEventsUntil([&] { return !form->Visible(); });
+        // The dialog on the screen first, as the user sees it before pressing anything.
+        processEventsUntil([&] { return x11.isViewable(dialog->winId()); });
+        // The title bar's minimize button, which puts the window in the tray; pressed again
+        // when nothing happened: on a busy desktop the window manager, still taking the new
+        // dialog in, now and then left the request unheeded (the window still maximized).
+        for (int press = 0; press < 3 && !hidden; ++press) {
+            requestX11Iconify(form->window().winId());
+            hidden = processEventsUntil([&] { return !form->Visible(); }, std::chrono::seconds(5));
+        }
         form->CoolTrayIcon1->ShowFromTray();
         back = processEventsUntil([&] { return x11.isViewable(dialog->winId()); });
         accept(dialog);
