@@ -61,23 +61,31 @@ inline QVariant runScript(TEmbeddedWB& browser, const QString& script,
 }
 
 // Serves a test page from the fake server on a service's host and opens it in a browser, so
-// the page's origin is that service's, as a real page's would be. Waits for a document newer
-// than the one shown before: the end of a load before this one (a link to another program the
-// page was refused) may come late, and a page loaded again at the same address looks the same.
+// the page's origin is that service's, as a real page's would be.
 inline bool loadTestPage(TEmbeddedWB& browser, const std::string& host, const std::string& path,
                          const std::string& html) {
     fakeServer().setPage(host, path, html);
+    QSignalSpy finished(&browser.view(), &QWebEngineView::loadFinished);
+    browser.view().load(QUrl(QString::fromStdString("http://" + host + path)));
+    return processEventsUntil([&] {
+        return !finished.isEmpty() && browser.view().url().path() == QString::fromStdString(path);
+    });
+}
+
+// loadTestPage for a page loaded again at the address it is at: waits for a document newer
+// than the one shown before, since the end of a load before this one (a link to another
+// program the page was refused) may come late, and the page before looks the same.
+inline bool loadTestPageAnew(TEmbeddedWB& browser, const std::string& host, const std::string& path,
+                             const std::string& html) {
     QWebEngineView& view = browser.view();
     const auto documentStart = [&] {
         return runScript(view, QStringLiteral("performance.timeOrigin"), std::chrono::seconds(2))
             .toDouble();
     };
     const double before = documentStart();
-    QSignalSpy finished(&view, &QWebEngineView::loadFinished);
-    view.load(QUrl(QString::fromStdString("http://" + host + path)));
+    if (!loadTestPage(browser, host, path, html))
+        return false;
     return processEventsUntil([&] {
-        if (finished.isEmpty() || view.url().path() != QString::fromStdString(path))
-            return false;
         const double start = documentStart();
         return start > 0 && start != before;
     });

@@ -166,7 +166,7 @@ TEST_F(WebSafety, AnotherProgramsAddressOpensOnlyOnTheUsersYes) {
                     QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
             }
         });
-        ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, mailHost, "/external", link.page));
+        ASSERT_TRUE(loadTestPageAnew(*form->EmbeddedWB1, mailHost, "/external", link.page));
         if (link.click)
             clickUntil([&] { return answerer.seen(); });
         if (!link.question.empty()) {
