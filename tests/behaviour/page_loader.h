@@ -60,6 +60,12 @@ inline QVariant runScript(TEmbeddedWB& browser, const QString& script,
     return runScript(browser.view(), script, timeout);
 }
 
+// Until the page (one with PresentedFlag, or PresentedFromFrames) says it is on the screen.
+inline bool waitUntilPresented(QWebEngineView& view) {
+    return processEventsUntil(
+        [&] { return runScript(view, QStringLiteral("window.presented === true")).toBool(); });
+}
+
 // Serves a test page from the fake server on a service's host and opens it in a browser, so
 // the page's origin is that service's, as a real page's would be.
 inline bool loadTestPage(TEmbeddedWB& browser, const std::string& host, const std::string& path,

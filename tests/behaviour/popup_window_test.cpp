@@ -41,7 +41,7 @@ std::string popupOnClick(const std::string& url, const std::string& name = "popu
 bool clickWhenPainted(QWebEngineView& view) {
     const QPoint point(100, 100);
     if (!waitUntilPainted(view, point, clickable) || !view.focusProxy() ||
-        !processEventsUntil([&] { return runScript(view, "window.presented === true").toBool(); }))
+        !waitUntilPresented(view))
         return false;
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, point);
     return true;

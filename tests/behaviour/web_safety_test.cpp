@@ -123,9 +123,7 @@ protected:
     void clickUntil(const std::function<bool()>& reacted) {
         QWebEngineView& view = form->EmbeddedWB1->view();
         ASSERT_TRUE(waitUntilPainted(view, QPoint(100, 100), QColor(0x88, 0xcc, 0x88)));
-        ASSERT_TRUE(processEventsUntil([&] {
-            return runScript(view, QStringLiteral("window.presented === true")).toBool();
-        })) << "the page never said it was on the screen";
+        ASSERT_TRUE(waitUntilPresented(view)) << "the page never said it was on the screen";
         const auto pageHasTheClick = [&] {
             return runScript(view, QStringLiteral("window.clicks || 0")).toInt() > 0;
         };
