@@ -54,8 +54,12 @@ TEST_F(RendererLaunchReport, OnlyRenderersThatCouldNotStartAreTakenForTheEngineL
     })) << "the page is reloaded, as after any crash";
     EXPECT_EQ(toldUnavailable, 0);
 
+    loaded.clear();
     reportAbnormalEnd(LaunchFailureCode);
     reportAbnormalEnd(LaunchFailureCode);
     EXPECT_TRUE(processEventsUntil([&] { return toldUnavailable == 1; }));
     EXPECT_TRUE(errors.empty());
+    // The first of those reports tries the page once more; that load ends here, or its request
+    // reaches the server in the next test.
+    EXPECT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
 }

@@ -32,6 +32,10 @@ TEST_F(SleepingService, TheTranslationSleepsOnceHiddenAWhileAndWakesWhenShownThe
     sleep->setDelay(std::chrono::milliseconds(300));
     EXPECT_EQ(page(MailRow).findChild<SleepWhileHidden*>(), nullptr);
 
+    // Counted once the mail page is in, as a page of the test before this one can still be
+    // heard from at the start.
+    ASSERT_TRUE(processEventsUntil([&] { return !page(MailRow).isLoading(); }));
+    const int mailRequestsWhileShown = startRequests(MailRow);
     QSignalSpy loaded(&page(TranslationRow), &QWebEnginePage::loadFinished);
     show(TranslationRow); // from here on the mail page is hidden
     ASSERT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
@@ -62,6 +66,6 @@ TEST_F(SleepingService, TheTranslationSleepsOnceHiddenAWhileAndWakesWhenShownThe
     EXPECT_TRUE(page(TranslationRow).history()->canGoBack()) << "its history kept";
     EXPECT_EQ(page(TranslationRow).lifecycleState(), QWebEnginePage::LifecycleState::Active);
     EXPECT_TRUE(processEventsUntil([&] { return page(TranslationRow).renderProcessPid() != 0; }));
-    EXPECT_EQ(startRequests(MailRow), 1) << "the mail page was never reloaded";
+    EXPECT_EQ(startRequests(MailRow), mailRequestsWhileShown) << "the mail page was never reloaded";
     EXPECT_TRUE(errors.empty());
 }

@@ -36,12 +36,12 @@ TEST_F(Tray, ADoubleClickBringsTheHiddenWindowBackMaximizedAndInFront) {
 TEST_F(Tray, EveryWayOfClosingOrMinimizingHidesTheWindowAndKeepsTheProgram) {
     struct Way {
         const char* name;
-        std::function<bool()> act;
+        std::function<testing::AssertionResult()> act;
     };
     const Way ways[] = {
-        {"close button", [&] { return clickCloseButton(); }},
-        {"Alt+F4", [&] { return x11.keyToWindow(window, "alt+F4"); }},
-        {"minimize", [&] { return tray.minimize(window); }},
+        {"close button", [&] { return testing::AssertionResult(clickCloseButton()); }},
+        {"Alt+F4", [&] { return testing::AssertionResult(x11.keyToWindow(window, "alt+F4")); }},
+        {"minimize", [&] { return minimizeToTray(); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -67,7 +67,7 @@ TEST_F(Tray, ClosingTwentyTimesNeverEndsTheProgramNorReloadsAPage) {
             ASSERT_TRUE(clickCloseButton());
             break;
         default:
-            ASSERT_TRUE(tray.minimize(window));
+            ASSERT_TRUE(minimizeToTray());
             break;
         }
         ASSERT_TRUE(waitUntilHidden());

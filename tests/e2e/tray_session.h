@@ -51,6 +51,35 @@ protected:
                              std::chrono::seconds(10));
     }
 
+    // The title bar's minimize, as a user presses it, until the window is in the tray. It is
+    // pressed again while the window is as it was (shown, maximized, in the normal state): on a
+    // busy desktop the window manager now and then drops the request, or the program, still
+    // taking in its own restore, asks for the window back once it is iconified. A window
+    // iconified that the program then leaves on the task list fails at once.
+    testing::AssertionResult minimizeToTray() {
+        constexpr std::uint32_t NormalState = 1; // ICCCM's WM_STATE of a window on the screen
+        auto asBefore = [&] {
+            return x11.isViewable(window) && isMaximized(window) &&
+                   x11.wmState(window) == std::optional<std::uint32_t>(NormalState);
+        };
+        auto hidden = [&] { return !x11.isViewable(window) && !isListed(); };
+        for (int press = 0; press < 3; ++press) {
+            if (!tray.minimize(window))
+                return testing::AssertionFailure() << "xdotool sent no request";
+            if (!x11.waitUntil([&] { return !asBefore(); }, std::chrono::seconds(5)))
+                continue;
+            x11.waitUntil([&] { return hidden() || asBefore(); }, std::chrono::seconds(10));
+            if (hidden())
+                return testing::AssertionSuccess();
+            if (!asBefore())
+                return testing::AssertionFailure()
+                       << "iconified but not hidden: viewable " << x11.isViewable(window)
+                       << ", listed " << isListed() << ", WM_STATE "
+                       << x11.wmState(window).value_or(0);
+        }
+        return testing::AssertionFailure() << "three presses left the window as it was";
+    }
+
     // On failure, says which of the three did not come: a flaky restore is told apart by it.
     testing::AssertionResult waitUntilShownInFront() {
         if (x11.waitUntil(

@@ -42,8 +42,7 @@ TEST_F(Workspaces, SwitchingAwayAndBackLeavesTheWindowInPlaceAndAMinimizeStillHi
         ASSERT_TRUE(stillRunning());
     }
     // The title bar's minimize, on the workspace the user is on, still hides to the tray.
-    ASSERT_TRUE(tray.minimize(window));
-    EXPECT_TRUE(waitUntilHidden());
+    ASSERT_TRUE(minimizeToTray());
     ASSERT_TRUE(showFromTray());
 }
 
