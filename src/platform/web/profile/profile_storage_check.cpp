@@ -22,13 +22,16 @@ QString whyNotWritable(const QString& folder) {
 }
 } // namespace
 
-void warnWhenProfileCannotBeStored(const QWebEngineProfile& profile) {
-    const QString folder = profile.persistentStoragePath();
+std::unique_ptr<QWebEngineProfile> storedProfileOrOffTheRecord(const QString& name) {
+    auto stored = std::make_unique<QWebEngineProfile>(name);
+    const QString folder = stored->persistentStoragePath();
     const QString why = whyNotWritable(folder);
     if (why.isEmpty())
-        return;
+        return stored;
     std::fprintf(stderr,
                  "%s: cannot store the browser profile in %s (%s): sign-ins will not be kept\n",
                  qPrintable(QCoreApplication::applicationName().toLower()), qPrintable(folder),
                  qPrintable(why));
+    stored.reset();
+    return std::make_unique<QWebEngineProfile>();
 }

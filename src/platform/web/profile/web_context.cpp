@@ -40,7 +40,7 @@ WebContext::WebContext(const WebHosts& hosts)
     : m_signInHosts(asGiven(hosts.signIn)), m_notificationHosts(hostNames(hosts.notifying)),
       m_sessionHosts(hostNames(hosts.session)),
       // Named after the application, so its storage sits with the application's own data.
-      m_profile(std::make_unique<QWebEngineProfile>(QCoreApplication::applicationName())) {
+      m_profile(storedProfileOrOffTheRecord(QCoreApplication::applicationName())) {
     QWebEngineProfile& profile = *m_profile;
     // Qt WebEngine 6.4 sends no Accept-Language of its own: pages would come in English.
     profile.setHttpAcceptLanguage(acceptLanguage(QLocale().uiLanguages()));
@@ -50,7 +50,6 @@ WebContext::WebContext(const WebHosts& hosts)
     profile.setSpellCheckEnabled(!spelling.isEmpty());
     askWhereToSaveDownloads(profile);
     keepPermissionsForTheRun(profile);
-    warnWhenProfileCannotBeStored(profile);
     profile.setHttpUserAgent(UserAgentStrings::withoutEngineToken(profile.httpUserAgent()));
     auto* requests = new RequestInterceptorChain(&profile);
     requests->append(new ProgramResourceFilter);
