@@ -46,9 +46,11 @@ protected:
         return std::find(clients.begin(), clients.end(), window) != clients.end();
     }
 
+    // Unmapped and gone from the task list: in the tray.
+    bool isHidden() { return !x11.isViewable(window) && !isListed(); }
+
     bool waitUntilHidden() {
-        return x11.waitUntil([&] { return !x11.isViewable(window) && !isListed(); },
-                             std::chrono::seconds(10));
+        return x11.waitUntil([&] { return isHidden(); }, std::chrono::seconds(10));
     }
 
     // The title bar's minimize, as a user presses it, until the window is in the tray. It is
@@ -62,14 +64,13 @@ protected:
             return x11.isViewable(window) && isMaximized(window) &&
                    x11.wmState(window) == std::optional<std::uint32_t>(NormalState);
         };
-        auto hidden = [&] { return !x11.isViewable(window) && !isListed(); };
         for (int press = 0; press < 3; ++press) {
             if (!tray.minimize(window))
                 return testing::AssertionFailure() << "xdotool sent no request";
             if (!x11.waitUntil([&] { return !asBefore(); }, std::chrono::seconds(5)))
                 continue;
-            x11.waitUntil([&] { return hidden() || asBefore(); }, std::chrono::seconds(10));
-            if (hidden())
+            x11.waitUntil([&] { return isHidden() || asBefore(); }, std::chrono::seconds(10));
+            if (isHidden())
                 return testing::AssertionSuccess();
             if (!asBefore())
                 return testing::AssertionFailure()
