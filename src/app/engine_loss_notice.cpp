@@ -21,4 +21,21 @@ void tellOfEnd(QWidget* window) {
         window);
     box->exec();
 }
+
+void tellOfFaultRestart(QWidget* window) {
+    showProgramNotice(QMessageBox::Warning,
+                      QStringLiteral("网页引擎出错，%1 意外结束，已自动重新启动，"
+                                     "回到了原来的页面。")
+                          .arg(QString::fromLatin1(ProgramName)),
+                      window);
+}
+
+void tellOfRepeatedFault() {
+    QMessageBox* box = programMessageBox(
+        QMessageBox::Critical,
+        QStringLiteral("网页引擎出错，%1 在一分钟内第二次意外结束，不再自动重新启动，现在退出。")
+            .arg(QString::fromLatin1(ProgramName)),
+        nullptr);
+    box->exec();
+}
 } // namespace EngineLossNotice

@@ -9,4 +9,9 @@ namespace EngineLossNotice {
 void tellOfRestart(QWidget* window);
 // Waits for the user's answer, as the program ends after it.
 void tellOfEnd(QWidget* window);
+// The program was brought down by a fault of the engine and started again: left open beside
+// the window, or alone when it is in the tray (window null).
+void tellOfFaultRestart(QWidget* window);
+// Brought down again soon after: waits for the user's answer, as the program ends after it.
+void tellOfRepeatedFault();
 } // namespace EngineLossNotice

@@ -1,6 +1,8 @@
 #include "display_name.h"
+#include "fault_restart.h"
 #include "held_signals.h"
 #include "profile_claim.h"
+#include "restart_arguments.h"
 #include "shell/find_window.h"
 #include "single_instance_guard.h"
 #include "user_folders.h"
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 // The application with the web engine lives in a module loaded only once the guard has let
@@ -24,6 +27,16 @@ std::filesystem::path applicationModulePath() {
             return candidate;
     }
     return directory / PELORIN_MODULE_INSTALLED;
+}
+
+// Loaded in the run's own process, so that the watching one stays as small as the launcher.
+template <typename Entry> Entry moduleEntry(const char* name) {
+    const std::string module = applicationModulePath().string();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = handle ? reinterpret_cast<Entry>(dlsym(handle, name)) : nullptr;
+    if (!entry)
+        std::fprintf(stderr, "pelorin: cannot load %s: %s\n", module.c_str(), dlerror());
+    return entry;
 }
 } // namespace
 
@@ -55,14 +68,17 @@ int main(int argc, char** argv) {
                          claim.heldOnDisplay.c_str());
         return 0;
     }
-    const std::string module = applicationModulePath().string();
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    using Entry = int (*)(int, char**);
-    auto entry =
-        handle ? reinterpret_cast<Entry>(dlsym(handle, "pelorin_run_application")) : nullptr;
-    if (!entry) {
-        std::fprintf(stderr, "pelorin: cannot load %s: %s\n", module.c_str(), dlerror());
-        return 1;
-    }
-    return entry(argc, argv);
+    FaultRestart how;
+    how.run = [](std::vector<std::string>& arguments, WatchedRun* watch) {
+        const auto entry = moduleEntry<RunApplicationEntry>("pelorin_run_application");
+        std::vector<char*> pointers = argumentPointers(arguments);
+        return entry ? entry(static_cast<int>(arguments.size()), pointers.data(), watch) : 1;
+    };
+    how.tellOfRepeatedFault = [](std::vector<std::string>& arguments) {
+        const auto entry = moduleEntry<TellOfRepeatedFaultEntry>("pelorin_tell_of_repeated_fault");
+        std::vector<char*> pointers = argumentPointers(arguments);
+        if (entry)
+            entry(static_cast<int>(arguments.size()), pointers.data());
+    };
+    return runRestartingAfterFaults({argv, argv + argc}, how);
 }

@@ -4,12 +4,10 @@
 #include "single_instance_guard.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,17 +15,6 @@
 extern char** environ;
 
 namespace {
-constexpr std::string_view ServiceArgument = "--restarted-on-service=";
-constexpr std::string_view HiddenArgument = "--restarted-hidden";
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // The window is gone on this side once the application is; the X server may take a moment
 // longer to drop it, and the next copy would take it for another copy running.
 void waitUntilTheWindowIsGone() {
@@ -42,23 +29,9 @@ void waitUntilTheWindowIsGone() {
 } // namespace
 
 ProgramRestart::ProgramRestart(int argc, char** argv) {
-    bool restarted = false;
-    RestartState state;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (i > 0 && argument.starts_with(ServiceArgument)) {
-            const std::string_view number = argument.substr(ServiceArgument.size());
-            restarted =
-                std::from_chars(number.data(), number.data() + number.size(), state.service).ec ==
-                std::errc();
-        } else if (i > 0 && argument == HiddenArgument) {
-            state.hidden = true;
-        } else {
-            m_arguments.emplace_back(argument);
-        }
-    }
-    if (restarted)
-        m_resumed = state;
+    RestartArguments read = readRestartArguments(argc, argv);
+    m_arguments = std::move(read.own);
+    m_resumed = read.resumed;
     for (char** variable = environ; variable && *variable; ++variable)
         m_environment.emplace_back(*variable);
 }
@@ -71,13 +44,11 @@ void ProgramRestart::startAfresh(const RestartState& state) const {
     // the next copy, which knows nothing of them.
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
-    std::vector<std::string> arguments = m_arguments;
-    arguments.push_back(std::string(ServiceArgument) + std::to_string(state.service));
-    if (state.hidden)
-        arguments.emplace_back(HiddenArgument);
+    std::vector<std::string> arguments = argumentsResuming(m_arguments, state);
     std::vector<std::string> environment = m_environment;
     std::fflush(nullptr);
-    ::execve("/proc/self/exe", pointersTo(arguments).data(), pointersTo(environment).data());
+    ::execve("/proc/self/exe", argumentPointers(arguments).data(),
+             argumentPointers(environment).data());
     std::fprintf(stderr, "pelorin: cannot start again: %s\n", std::strerror(errno));
     std::fflush(nullptr);
     std::_Exit(1);

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <cstddef>
+#include "restart_arguments.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-// What a copy started afresh takes over from the one before it.
-struct RestartState {
-    std::size_t service = 0; // the row of the service whose page was active
-    bool hidden = false;     // the window was in the tray
-};
 
 // Starts the program afresh in this same process, with the command line and environment it was
 // started with and the state to take over as arguments: the process id stays, so whoever

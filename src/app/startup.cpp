@@ -9,8 +9,10 @@
 #include "program_environment.h"
 #include "program_name.h"
 #include "program_restart.h"
+#include "restart_state_record.h"
 #include "termination_signals.h"
 #include "user_services.h"
+#include "watched_run.h"
 #include "web/profile/renderer_launches.h"
 #include "web/profile/web_context.h"
 
@@ -27,7 +29,7 @@ QWidget* shownWindow() {
 }
 } // namespace
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, WatchedRun* watch) {
     const ProgramRestart restart(argc, argv);
     const auto started = std::chrono::steady_clock::now();
     prepareProgramEnvironment();
@@ -60,11 +62,17 @@ int runApplication(int argc, char** argv) {
         if (const std::optional<RestartState>& resumed = restart.resumed()) {
             Application->ShowMainForm = !resumed->hidden;
             Form1->ResumeService(resumed->service, !resumed->hidden);
-            EngineLossNotice::tellOfRestart(shownWindow());
+            if (resumed->afterFault)
+                EngineLossNotice::tellOfFaultRestart(shownWindow());
+            else
+                EngineLossNotice::tellOfRestart(shownWindow());
         } else {
             // Said at the first start only, not again by a copy started afresh.
             tellOfIgnoredSettings(userServices, Form1->window());
         }
+        std::optional<RestartStateRecord> stateRecord;
+        if (watch)
+            stateRecord.emplace(*watch, *Form1);
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.
         const auto whenRenderersCannotStart = [&] {
@@ -87,7 +95,27 @@ int runApplication(int argc, char** argv) {
         exitCode = Application->Run();
         QObject::disconnect(renderersWatch);
     }
+    if (startAfreshWith && watch) {
+        // The watching launcher starts the program again, once this run has ended.
+        watch->service = startAfreshWith->service;
+        watch->hidden = startAfreshWith->hidden;
+        watch->restartAsked = true;
+        return 0;
+    }
     if (startAfreshWith)
         restart.startAfresh(*startAfreshWith);
     return engineLost ? 1 : exitCode;
+}
+
+void tellOfRepeatedFault(int, char** argv) {
+    prepareProgramEnvironment();
+    keepHarmlessMessagesOff();
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    TApplication application(qtArgc, qtArgv);
+    Application->Initialize();
+    Application->Title = ProgramName;
+    // The box is known as the program's, as its other boxes are.
+    Application->nameApplication();
+    EngineLossNotice::tellOfRepeatedFault();
 }

@@ -33,13 +33,15 @@ protected:
     Memory settledMemory() {
         QThread::sleep(3);
         const auto pid = static_cast<pid_t>(pelorin->pid());
+        const pid_t program = process_tree::program(pid);
         Memory lowest{process_tree::pssKib(pid), process_tree::ownMemoryKib(pid),
-                      process_tree::processOwnMemoryKib(pid)};
+                      process_tree::processOwnMemoryKib(program)};
         for (int reading = 0; reading < 4; ++reading) {
             QThread::msleep(500);
             lowest.treePss = std::min(lowest.treePss, process_tree::pssKib(pid));
             lowest.treeOwn = std::min(lowest.treeOwn, process_tree::ownMemoryKib(pid));
-            lowest.programOwn = std::min(lowest.programOwn, process_tree::processOwnMemoryKib(pid));
+            lowest.programOwn =
+                std::min(lowest.programOwn, process_tree::processOwnMemoryKib(program));
         }
         return lowest;
     }

@@ -26,14 +26,32 @@ std::optional<std::uint32_t> pageCornerColour(X11Driver& x11, xcb_window_t shown
     return x11.pixel(client->x + 200, client->y + 150);
 }
 
-// The program's message boxes on screen, captioned with the program's name.
+// The program's message boxes on screen, captioned with the program's name; the tray icon's
+// window, named so too, is far smaller.
 std::vector<xcb_window_t> noticeBoxes(X11Driver& x11) {
     std::vector<xcb_window_t> boxes;
     for (const xcb_window_t box : x11.findWindowsByClass("Pelorin")) {
-        if (x11.title(box) == "Pelorin" && x11.isViewable(box))
+        const auto size = x11.geometry(box);
+        if (x11.title(box) == "Pelorin" && x11.isViewable(box) && size && size->width > 100)
             boxes.push_back(box);
     }
     return boxes;
+}
+
+// Waits for a message box of the program's that was not among before.
+std::optional<xcb_window_t> waitForNewNoticeBox(X11Driver& x11,
+                                                const std::vector<xcb_window_t>& before) {
+    std::optional<xcb_window_t> found;
+    x11.waitUntil(
+        [&] {
+            for (const xcb_window_t box : noticeBoxes(x11)) {
+                if (std::find(before.begin(), before.end(), box) == before.end())
+                    found = box;
+            }
+            return found.has_value();
+        },
+        std::chrono::seconds(30));
+    return found;
 }
 } // namespace
 
@@ -217,17 +235,8 @@ TEST_F(EngineLoss, ASecondLossRightAfterTheRestartEndsTheProgramSayingSo) {
     const std::vector<xcb_window_t> told = noticeBoxes(x11);
     ASSERT_NO_FATAL_FAILURE(killZygotes());
     ASSERT_TRUE(clickTab(x11, window, ReaderTab));
-    std::optional<xcb_window_t> ending;
-    ASSERT_TRUE(x11.waitUntil(
-        [&] {
-            for (const xcb_window_t box : noticeBoxes(x11)) {
-                if (std::find(told.begin(), told.end(), box) == told.end())
-                    ending = box;
-            }
-            return ending.has_value();
-        },
-        std::chrono::seconds(30)))
-        << "the program says why it ends, not starting afresh in a loop";
+    const std::optional<xcb_window_t> ending = waitForNewNoticeBox(x11, told);
+    ASSERT_TRUE(ending) << "the program says why it ends, not starting afresh in a loop";
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 2);
     ASSERT_TRUE(x11.keyToWindow(*ending, "Return"));
     const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
@@ -272,4 +281,154 @@ TEST_F(StartedAfresh, OnAServiceThatDoesNotExistItStartsAsAlwaysOnTheMail) {
     EXPECT_TRUE(x11.waitUntil([&] { return pageCornerColour(x11, *shown) == mailColour; },
                               std::chrono::seconds(30)));
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
+}
+
+// The program's own process brought down by a fault of the web engine: the launcher starts it
+// again where it was, once; a second fault soon after ends it.
+class EngineFault : public Faults {
+protected:
+    void prepareStart() override {
+        Faults::prepareStart();
+        server.setPage(MailHost, inboxPath, colouredHtml(mailColour, cookieScript));
+    }
+
+    void SetUp() override {
+        Faults::SetUp();
+        ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
+        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
+                                  std::chrono::seconds(10)));
+    }
+
+    pid_t programProcess() { return process_tree::program(static_cast<pid_t>(pelorin->pid())); }
+
+    // Sends the signal to the program's own process, not to the launcher watching it.
+    void bringDown(int signal) {
+        const pid_t program = programProcess();
+        ASSERT_NE(program, static_cast<pid_t>(pelorin->pid())) << "the launcher watches a child";
+        ASSERT_EQ(::kill(program, signal), 0);
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return programProcess() != program; }, std::chrono::seconds(10)))
+            << "the process ends";
+    }
+
+    // The engine writes its cookies to disk a while after a page sets them; a fault before that
+    // loses them, as in any browser.
+    bool waitUntilCookieIsOnDisk() {
+        const QString cookies = home.path() + "/data/Pelorin/QtWebEngine/Pelorin/Cookies";
+        return x11.waitUntil(
+            [&] {
+                QFile file(cookies);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("kept");
+            },
+            std::chrono::seconds(60));
+    }
+
+    int mailStarts() { return server.countRequests(MailHost, mailTarget); }
+};
+
+// Shown, or in the tray.
+class EngineFaultIn : public EngineFault, public testing::WithParamInterface<bool> {};
+
+TEST_P(EngineFaultIn, TheProgramComesBackOnItsOwnWhereItWasTellingTheUserOnce) {
+    const bool inTray = GetParam();
+    ASSERT_TRUE(showTab(x11, window, CalendarTab));
+    if (inTray)
+        ASSERT_TRUE(hideToTray());
+    ASSERT_TRUE(waitUntilCookieIsOnDisk());
+    ASSERT_NO_FATAL_FAILURE(bringDown(SIGSEGV));
+
+    ASSERT_TRUE(x11.waitUntil([&] { return mailStarts() == 2; }, std::chrono::seconds(10)))
+        << "started again\n"
+        << pelorin->stderrText().toStdString();
+    ASSERT_TRUE(stillRunning());
+    EXPECT_TRUE(pelorin->stderrText().contains("brought down by Segmentation fault"));
+    EXPECT_TRUE(
+        x11.waitUntil([&] { return noticeBoxes(x11).size() == 1; }, std::chrono::seconds(10)))
+        << "one notice says what happened, not " << noticeBoxes(x11).size() << "; "
+        << x11.screenshot(shotPath("engine-fault-notice.png"));
+    ASSERT_TRUE(server.waitForRequest(PortalHost, "/calendar/render", std::chrono::seconds(10)))
+        << "the page that was on show loads again";
+    EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
+                              std::chrono::seconds(30)))
+        << "the cookies set before are kept";
+    ASSERT_TRUE(tray.waitForIcon());
+    if (inTray) {
+        const auto hidden = mainWindow();
+        EXPECT_FALSE(hidden && x11.isViewable(*hidden)) << "still in the tray";
+        ASSERT_TRUE(tray.doubleClickIcon());
+    }
+    // A window gets its lasting id at its first show.
+    const auto shown = waitForMainWindowShown();
+    ASSERT_TRUE(shown);
+    window = *shown;
+    ASSERT_TRUE(waitUntilShownInFront());
+    EXPECT_TRUE(x11.waitUntil(
+        [&] { return pageCornerColour(x11, window) == colouredPages[CalendarTab].colour; },
+        std::chrono::seconds(30)))
+        << "on the page that was shown";
+    EXPECT_TRUE(x11.screenshot(shotPath(inTray ? "engine-fault-tray.png" : "engine-fault.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EngineFaultIn, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& shown) {
+                             return shown.param ? "InTheTray" : "Shown";
+                         });
+
+TEST_F(EngineFault, ASecondFaultWithinAMinuteEndsTheProgramWithOneMessage) {
+    ASSERT_NO_FATAL_FAILURE(bringDown(SIGABRT));
+    ASSERT_TRUE(x11.waitUntil([&] { return mailStarts() == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitForMainWindowShown());
+    const std::vector<xcb_window_t> told = noticeBoxes(x11);
+    ASSERT_NO_FATAL_FAILURE(bringDown(SIGSEGV));
+    const std::optional<xcb_window_t> ending = waitForNewNoticeBox(x11, told);
+    ASSERT_TRUE(ending) << "the program says why it ends\n" << pelorin->stderrText().toStdString();
+    EXPECT_FALSE(mainWindow() && x11.isViewable(*mainWindow())) << "not started a third time";
+    ASSERT_TRUE(x11.keyToWindow(*ending, "Return"));
+    const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_EQ(mailStarts(), 2);
+    EXPECT_TRUE(pelorin->stderrText().contains("brought down again"));
+}
+
+TEST_F(EngineFault, AStopOrAKillOfTheProgramsProcessNeverBringsItBack) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool crashed; // the launcher ends by the same signal
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGKILL", SIGKILL, true}};
+    for (const Case& stop : cases) {
+        SCOPED_TRACE(stop.name);
+        if (!pelorin->isRunning()) {
+            pelorin = startPelorin();
+            ASSERT_TRUE(waitForMainWindowShown());
+        }
+        const int starts = mailStarts();
+        ASSERT_NO_FATAL_FAILURE(bringDown(stop.signal));
+        const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
+        ASSERT_TRUE(exitCode.has_value()) << "the launcher ends with its program";
+        EXPECT_EQ(pelorin->crashed(), stop.crashed) << pelorin->endReport();
+        if (!stop.crashed)
+            EXPECT_EQ(*exitCode, 0) << pelorin->endReport();
+        EXPECT_EQ(mailStarts(), starts) << "not started again";
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return !mainWindow().has_value(); }, std::chrono::seconds(10)));
+    }
+}
+
+TEST_F(EngineFault, ASecondStartWhileTheProgramComesBackEndsSilently) {
+    ASSERT_NO_FATAL_FAILURE(bringDown(SIGSEGV));
+    auto second = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+    ASSERT_TRUE(second->start());
+    const auto exitCode = second->waitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_TRUE(second->stderrText().isEmpty()) << second->stderrText().toStdString();
+    ASSERT_TRUE(x11.waitUntil([&] { return mailStarts() == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitForMainWindowShown());
+    std::size_t mainWindows = 0;
+    for (const xcb_window_t found : x11.findWindowsByClass("Pelorin"))
+        mainWindows += x11.title(found) == MainCaption;
+    EXPECT_EQ(mainWindows, 1u);
 }

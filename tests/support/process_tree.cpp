@@ -58,6 +58,16 @@ std::vector<pid_t> members(pid_t root) {
     return treeOf(root, parentsOfAll());
 }
 
+pid_t program(pid_t root) {
+    const QString executable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(root));
+    for (const auto& [pid, parent] : parentsOfAll()) {
+        if (parent == root && !executable.isEmpty() &&
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == executable)
+            return pid;
+    }
+    return root;
+}
+
 namespace {
 // The sum of one process's smaps_rollup lines with these names, in KiB.
 long long rollupKib(pid_t pid, const QString& fields) {

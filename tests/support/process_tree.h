@@ -19,6 +19,10 @@ long long ownMemoryKib(pid_t root);
 // The same of one process alone.
 long long processOwnMemoryKib(pid_t pid);
 
+// The process that runs the program itself: the launcher's one child that runs the same
+// executable (the launcher stays as a watch that starts it again after a fault), else root.
+pid_t program(pid_t root);
+
 // The web engine's renderers: the processes its zygote forked. They keep the zygote's
 // command line, so they are known by their parent, not by their own arguments.
 std::vector<pid_t> renderers(pid_t root);

@@ -221,7 +221,9 @@ void TCoolTrayIcon::ShowFromTray() {
     prepareMapping(window);
     if (window.windowState() & Qt::WindowMinimized)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
+    // Through the form: a window started in the tray is maximized at its first show, as at
+    // any start.
+    form->Show();
     window.raise();
     window.activateWindow();
 }
