@@ -11,6 +11,7 @@
 #include <optional>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,11 +41,12 @@ void unblockChildSignals() {
 }
 
 // Starts work in a child process that ends with this one; -1 when no process can be made.
-template <typename Work> pid_t startChild(Work work) {
+template <typename Work> pid_t startChild(int signals, Work work) {
     const pid_t watcher = ::getpid();
     const pid_t child = ::fork();
     if (child != 0)
         return child;
+    ::close(signals);
     // Killed with the watcher, as the program was before it had one; the watcher may have
     // ended before this was set.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -59,17 +61,23 @@ struct ChildEnd {
     bool stopAsked = false; // a stop was handed to the child
 };
 
-// Waits for the child to end, handing it every stop request that comes meanwhile.
-ChildEnd waitForChild(pid_t child) {
-    const sigset_t set = watchedSignals();
+// Waits for the child to end, handing it every stop request that comes meanwhile. The signals
+// stay blocked while read from signals (a signalfd), so that one that comes between two reads
+// waits for the next, and the process is seen holding them back.
+ChildEnd waitForChild(pid_t child, int signals) {
     ChildEnd end;
     for (;;) {
-        const int signal = ::sigwaitinfo(&set, nullptr);
-        if (signal < 0)
-            continue;
-        if (signal != SIGCHLD) {
+        signalfd_siginfo info{};
+        if (::read(signals, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            // No way to hear of the child's end: wait for it, as a stop would be lost anyway.
+            ::waitpid(child, &end.status, 0);
+            return end;
+        }
+        if (info.ssi_signo != SIGCHLD) {
             end.stopAsked = true;
-            ::kill(child, signal);
+            ::kill(child, static_cast<int>(info.ssi_signo));
             continue;
         }
         if (::waitpid(child, &end.status, WNOHANG) == child)
@@ -99,6 +107,7 @@ int runRestartingAfterFaults(const std::vector<std::string>& arguments, const Fa
     const sigset_t set = watchedSignals();
     ::sigprocmask(SIG_BLOCK, &set, nullptr);
     WatchedRun* const watch = sharedRun();
+    const int signals = ::signalfd(-1, &set, SFD_CLOEXEC);
     const RestartArguments started = [&] {
         std::vector<std::string> copy = arguments;
         return readRestartArguments(static_cast<int>(copy.size()), argumentPointers(copy).data());
@@ -107,16 +116,16 @@ int runRestartingAfterFaults(const std::vector<std::string>& arguments, const Fa
     std::optional<std::chrono::steady_clock::time_point> lastFault;
     for (;;) {
         pid_t child = -1;
-        if (watch) {
+        if (watch && signals >= 0) {
             watch->restartAsked = false;
-            child = startChild([&] { return how.run(next, watch); });
+            child = startChild(signals, [&] { return how.run(next, watch); });
         }
         if (child < 0) {
             // No process to spare for a watch: the program runs on its own.
             unblockChildSignals();
             return how.run(next, nullptr);
         }
-        const ChildEnd end = waitForChild(child);
+        const ChildEnd end = waitForChild(child, signals);
         if (WIFEXITED(end.status)) {
             if (end.stopAsked || !watch->restartAsked)
                 return WEXITSTATUS(end.status);
@@ -132,11 +141,11 @@ int runRestartingAfterFaults(const std::vector<std::string>& arguments, const Fa
             std::fprintf(stderr, "pelorin: brought down again by %s; ending\n",
                          ::strsignal(signal));
             std::vector<std::string> told = started.own;
-            const pid_t teller = startChild([&] {
+            const pid_t teller = startChild(signals, [&] {
                 how.tellOfRepeatedFault(told);
                 return 0;
             });
-            if (teller > 0 && waitForChild(teller).stopAsked)
+            if (teller > 0 && waitForChild(teller, signals).stopAsked)
                 return 0;
             return 1;
         }

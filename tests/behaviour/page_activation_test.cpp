@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
@@ -63,4 +64,61 @@ TEST_F(PageActivation, TheMailPageIsActivatedAndRequestedWhileTheFormIsCreated) 
     for (const RecordedRequest& request : pageRequests())
         EXPECT_EQ(request.host + request.target,
                   hostOf(service(0).startAddress) + targetOf(service(0).startAddress));
+}
+
+namespace {
+// Every object of the program's widgets and of the application, with their children: what a
+// switch would leave behind if it kept something of its own (a shortcut, a connection's
+// helper, an accessibility object, a popup never closed).
+std::size_t objectsOfTheProgram() {
+    std::size_t count = qApp->findChildren<QObject*>().size();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        count += 1 + window->findChildren<QObject*>().size();
+    return count;
+}
+
+// The count once the event loop has done what the last switch left for it (the engine's own
+// timers, deletions deferred), the same three times in a row. The program's running loop
+// deletes what a switch deferred (the main window's layout makes an animation of the page
+// area at each switch); processing events outside a running loop does not.
+std::size_t settledObjectCount() {
+    std::size_t last = objectsOfTheProgram();
+    std::size_t steady = 0;
+    processEventsUntil([&] {
+        processEventsFor(std::chrono::milliseconds(50));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::size_t now = objectsOfTheProgram();
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+        return steady >= 3;
+    });
+    return last;
+}
+} // namespace
+
+TEST_F(PageActivation, TabSwitchesLeaveNoObjectOfTheProgramBehind) {
+    showForm();
+    TNxPageControl& pages = *form->NxPageControl1;
+    const auto switchTo = [&](int index) {
+        pages.setActivePage(pages.Pages(index));
+        ASSERT_TRUE(pages.Pages(index)->widget()->isVisible());
+        // The engine's own work of the show: the page told it is visible, its frame drawn.
+        processEventsFor(std::chrono::milliseconds(10));
+    };
+    for (int index = 0; index < pages.PageCount(); ++index) {
+        ASSERT_NO_FATAL_FAILURE(switchTo(index));
+        ASSERT_TRUE(waitForStartRequest(static_cast<size_t>(index)));
+    }
+    // Past the first round, which makes what every later show uses.
+    for (int round = 0; round < 20; ++round)
+        ASSERT_NO_FATAL_FAILURE(switchTo(round % pages.PageCount()));
+    const std::size_t before = settledObjectCount();
+    constexpr int Switches = 200;
+    for (int round = 0; round < Switches; ++round)
+        ASSERT_NO_FATAL_FAILURE(switchTo((round * 2 + 1) % pages.PageCount()));
+    const std::size_t after = settledObjectCount();
+    // A few objects come and go with the engine's work of the moment; one a switch would be
+    // two hundred.
+    EXPECT_LE(after, before + 10) << "before " << before << ", after " << Switches << " switches "
+                                  << after;
 }

@@ -400,11 +400,13 @@ TEST_F(EngineFault, AStopOrAKillOfTheProgramsProcessNeverBringsItBack) {
     const Case cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGKILL", SIGKILL, true}};
     for (const Case& stop : cases) {
         SCOPED_TRACE(stop.name);
+        const int starts = pelorin->isRunning() ? mailStarts() : mailStarts() + 1;
         if (!pelorin->isRunning()) {
             pelorin = startPelorin();
             ASSERT_TRUE(waitForMainWindowShown());
         }
-        const int starts = mailStarts();
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return mailStarts() == starts; }, std::chrono::seconds(30)));
         ASSERT_NO_FATAL_FAILURE(bringDown(stop.signal));
         const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
         ASSERT_TRUE(exitCode.has_value()) << "the launcher ends with its program";
