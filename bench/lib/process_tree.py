@@ -30,6 +30,28 @@ def descendants(pid):
     return tree
 
 
+def program_pid(pid):
+    """The process that runs the program itself: Pelorin's launcher stays as a small watch
+    over its one child running the same executable, which starts again after a fault;
+    Chromium's browser process is the one started."""
+    try:
+        executable = os.readlink(f"/proc/{pid}/exe")
+    except OSError:
+        return pid
+    for child in descendants(pid):
+        if child == pid:
+            continue
+        try:
+            # Chromium's helpers run its executable too, each with a --type= of its own.
+            if (int(_stat_fields(child)[1]) == pid
+                    and os.readlink(f"/proc/{child}/exe") == executable
+                    and "--type=" not in process_name(child)):
+                return child
+        except (OSError, ValueError, IndexError):
+            continue
+    return pid
+
+
 def process_name(pid):
     """The program's name and its --type= (Chromium's children rewrite their command line
     into one string, so both forms are read)."""
@@ -58,9 +80,12 @@ def pss_kib(pid, field="Pss"):
 
 
 def tree_pss(pid):
-    """(total PSS in KiB, [(pid, name, KiB)]) over the process tree."""
+    """(total PSS in KiB, [(pid, name, KiB, anon, file, shmem)]) over the process tree, the
+    program's own process (program_pid) first."""
+    program = program_pid(pid)
+    members = [program] + [p for p in descendants(pid) if p != program]
     rows = [(p, process_name(p), pss_kib(p), pss_kib(p, "Pss_Anon"), pss_kib(p, "Pss_File"),
-             pss_kib(p, "Pss_Shmem")) for p in descendants(pid)]
+             pss_kib(p, "Pss_Shmem")) for p in members]
     return sum(r[2] for r in rows), rows
 
 

@@ -13,8 +13,10 @@ PAGE_TEMPLATE = """<!DOCTYPE html>
 let ticks = 0;
 setInterval(() => {{ document.getElementById("ticks").textContent = "{name} " + (++ticks); }}, 1000);
 // Logged by the server, so a benchmark can tell whether the engine took the page as hidden.
+// The reply is read, as a real page reads what it fetches: both engines keep a reply left
+// unread until the page goes (bench/tab-switch-growth --unread-replies).
 document.addEventListener("visibilitychange",
-                          () => fetch("/__visibility?{name}=" + document.visibilityState));
+                          () => fetch("/__visibility?{name}=" + document.visibilityState){read});
 </script>{extra}</body></html>
 """
 
@@ -46,15 +48,18 @@ def services(build_dir):
             for name, host, path, target, colour in rows]
 
 
-def write_pages(services, directory, extra=None, prefix="page"):
+def write_pages(services, directory, extra=None, prefix="page", unread_replies=False):
     """Writes each service's page into directory, with extra[name] (HTML) added to that
-    service's page; returns the page server's --page arguments."""
+    service's page; unread_replies: the pages leave their visibility reports' replies unread.
+    Returns the page server's --page arguments."""
     arguments = []
     for index, service in enumerate(services):
         path = os.path.join(directory, f"{prefix}-{index}.html")
         colour = "#%02x%02x%02x" % service["colour"]
         with open(path, "w", encoding="utf-8") as page:
-            page.write(PAGE_TEMPLATE.format(name=service["name"], colour=colour,
-                                            extra=(extra or {}).get(service["name"], "")))
+            page.write(PAGE_TEMPLATE.format(
+                name=service["name"], colour=colour,
+                read="" if unread_replies else ".then(reply => reply.text())",
+                extra=(extra or {}).get(service["name"], "")))
         arguments += ["--page", service["host"], service["path"], path]
     return arguments
