@@ -136,6 +136,13 @@ int runRestartingAfterFaults(const std::vector<std::string>& arguments, const Fa
         const int signal = WIFSIGNALED(end.status) ? WTERMSIG(end.status) : SIGKILL;
         if (end.stopAsked || !isFault(signal))
             endBy(signal);
+        if (const std::string why = how.whyNotAgain ? how.whyNotAgain() : std::string();
+            !why.empty()) {
+            // Brought down with its display, most likely: a start now would fail as well.
+            std::fprintf(stderr, "pelorin: brought down by %s; not starting again: %s\n",
+                         ::strsignal(signal), why.c_str());
+            return 1;
+        }
         const auto now = std::chrono::steady_clock::now();
         if (lastFault && now - *lastFault < how.faultsApart) {
             std::fprintf(stderr, "pelorin: brought down again by %s; ending\n",

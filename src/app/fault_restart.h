@@ -19,6 +19,8 @@ struct FaultRestart {
     std::function<int(std::vector<std::string>& arguments, WatchedRun* watch)> run;
     // Tells the user, in a child of its own, that the program ends after a second fault.
     std::function<void(std::vector<std::string>& arguments)> tellOfRepeatedFault;
+    // Why the program cannot be started again now (its display is gone), or empty.
+    std::function<std::string()> whyNotAgain;
     std::chrono::steady_clock::duration faultsApart = std::chrono::minutes(1);
 };
 

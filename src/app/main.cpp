@@ -80,5 +80,13 @@ int main(int argc, char** argv) {
         if (entry)
             entry(static_cast<int>(arguments.size()), pointers.data());
     };
+    how.whyNotAgain = []() -> std::string {
+        try {
+            anotherCopyIsRunning();
+            return {};
+        } catch (const EDisplayUnavailable& error) {
+            return error.what();
+        }
+    };
     return runRestartingAfterFaults({argv, argv + argc}, how);
 }

@@ -7,6 +7,7 @@ struct WatchedRun;
 
 // Keeps the launcher's watch told which service is on show and whether the window is in the
 // tray, so that a run started again after this one was brought down comes back as it was.
+// Owned by the form's window.
 class RestartStateRecord : public QObject {
 public:
     RestartStateRecord(WatchedRun& watch, TForm1& form);

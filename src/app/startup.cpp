@@ -70,9 +70,8 @@ int runApplication(int argc, char** argv, WatchedRun* watch) {
             // Said at the first start only, not again by a copy started afresh.
             tellOfIgnoredSettings(userServices, Form1->window());
         }
-        std::optional<RestartStateRecord> stateRecord;
         if (watch)
-            stateRecord.emplace(*watch, *Form1);
+            new RestartStateRecord(*watch, *Form1); // goes with the form's window
         // Every page not yet drawn would stay blank for good: the program starts afresh, the
         // profile's storage written as at its own exit.
         const auto whenRenderersCannotStart = [&] {

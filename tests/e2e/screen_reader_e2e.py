@@ -90,11 +90,25 @@ class Session:
             self.close()
             raise AssertionError("Pelorin did not appear on the accessibility bus")
 
+    def program_process(self):
+        """The process that runs the pages: the launcher's child (the launcher stays as a watch
+        that starts it again after a fault)."""
+        try:
+            with open(f"/proc/{self.program.pid}/task/{self.program.pid}/children",
+                      encoding="utf-8") as children:
+                for child in children.read().split():
+                    if os.readlink(f"/proc/{child}/exe") == os.readlink(
+                            f"/proc/{self.program.pid}/exe"):
+                        return int(child)
+        except OSError:
+            pass
+        return self.program.pid
+
     def find_application(self):
         assert self.program.poll() is None, "Pelorin ended"
         for app in pyatspi.Registry.getDesktop(0):
             if app and app.name.lower() == "pelorin" and \
-                    app.get_process_id() == self.program.pid:
+                    app.get_process_id() == self.program_process():
                 return app
         return None
 

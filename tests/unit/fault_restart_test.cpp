@@ -179,3 +179,11 @@ TEST_F(FaultRestartTest, ARunThatAsksIsStartedAgainWhereItWasWithoutAFaultCounte
     EXPECT_EQ(seen[1], "pelorin --own --restarted-on-service=2");
     EXPECT_FALSE(told());
 }
+
+TEST_F(FaultRestartTest, AFaultWhenTheProgramCannotStartAgainEndsIt) {
+    FaultRestart how = watchWith([](int, WatchedRun&) { return bringDown(SIGABRT); });
+    how.whyNotAgain = [] { return std::string("cannot open display :9"); };
+    EXPECT_EXIT(std::exit(watched(how)), ::testing::ExitedWithCode(1), "cannot open display :9");
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_FALSE(told());
+}

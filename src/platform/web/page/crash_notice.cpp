@@ -15,15 +15,14 @@ CrashNotice::CrashNotice(QWidget& page, std::function<void()> reload)
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
     heading->setFont(headingFont);
-    auto* reason = new QLabel(
-        QStringLiteral("显示此网页的进程接连意外结束了，可能是网页出了问题，或内存不足。"), this);
-    reason->setWordWrap(true);
+    m_reason = new QLabel(this);
+    m_reason->setWordWrap(true);
     auto* button = new QPushButton(QStringLiteral("重新加载"), this);
     button->setDefault(true);
-    for (QLabel* label : {heading, reason})
+    for (QLabel* label : {heading, m_reason})
         label->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
-    layout->addWidget(reason);
+    layout->addWidget(m_reason);
     layout->addWidget(button, 0, Qt::AlignCenter);
     layout->addStretch(2);
     setFocusProxy(button);
@@ -32,7 +31,11 @@ CrashNotice::CrashNotice(QWidget& page, std::function<void()> reload)
     hide();
 }
 
-void CrashNotice::cover() {
+void CrashNotice::cover(Loss loss) {
+    m_reason->setText(
+        loss == Loss::LeftByUser
+            ? QStringLiteral("此网页没有响应，显示它的进程已按您的选择结束。")
+            : QStringLiteral("显示此网页的进程接连意外结束了，可能是网页出了问题，或内存不足。"));
     setGeometry(m_page.rect());
     show();
     raise();

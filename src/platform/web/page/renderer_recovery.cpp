@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 // A renderer that dies again this soon after its page was reloaded is taken to die of the page.
@@ -64,9 +65,15 @@ void RendererRecovery::rendererTerminated(QWebEnginePage::RenderProcessTerminati
         m_launches.failed();
     }
     m_rendererLost = true;
+    const std::optional<AfterEnd> expected = std::exchange(m_expectedEnd, std::nullopt);
     if (!m_view.isVisible())
         return;
-    if (launchFailed ? m_launchFailures > 1 : diedRightAfterRecovery()) {
+    if (expected == AfterEnd::Tell) {
+        m_notice->cover(CrashNotice::Loss::LeftByUser);
+        return;
+    }
+    if (expected != AfterEnd::Reload &&
+        (launchFailed ? m_launchFailures > 1 : diedRightAfterRecovery())) {
         m_notice->cover();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QWebEnginePage>
+#include <optional>
 
 class CrashNotice;
 class QWebEngineView;
@@ -20,6 +21,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // What follows the end of a renderer the user is about to end: told, with a reload offered
+    // (a page left as it hung is not reloaded into the same trouble), or a reload.
+    enum class AfterEnd { Tell, Reload };
+    void expectEnd(AfterEnd after) { m_expectedEnd = after; }
+
 private:
     void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     bool diedRightAfterRecovery() const;
@@ -30,6 +36,7 @@ private:
     CrashNotice* m_notice;
     bool m_rendererLost = false;
     bool m_recovering = false;
+    std::optional<AfterEnd> m_expectedEnd;
     int m_launchFailures = 0;
     QElapsedTimer m_sinceRecovery;
 };

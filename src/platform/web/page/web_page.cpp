@@ -18,6 +18,13 @@ QString WebPage::dialogCaption() {
     return QStringLiteral("来自网页的消息");
 }
 
+void WebPage::triggerAction(WebAction action, bool checked) {
+    if ((action == Reload || action == ReloadAndBypassCache) &&
+        m_unresponsiveWatch.takeReload(action))
+        return;
+    QWebEnginePage::triggerAction(action, checked);
+}
+
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (isEngineScheme(url.scheme()))
         return !m_userAgentRedirects.takeOver(*this, url, type, isMainFrame) &&

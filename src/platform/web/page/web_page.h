@@ -2,6 +2,7 @@
 
 #include "web/page/acting_frame.h"
 #include "web/page/page_dialog_runner.h"
+#include "web/page/unresponsive_page_watch.h"
 #include "web/profile/user_agent_redirects.h"
 
 #include <QWebEnginePage>
@@ -10,8 +11,8 @@ class ExternalLinkPrompt;
 class WebContext;
 
 // A service page inside one browser, on its web context's profile: keeps the engine's console to
-// itself (the program keeps no log) and shows the page's own dialogs as the program's, without
-// the engine's name.
+// itself (the program keeps no log), shows the page's own dialogs as the program's, without the
+// engine's name, and watches for its renderer to hang.
 class WebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -23,6 +24,10 @@ public:
     WebContext& context() const { return m_context; }
     PageDialogRunner& dialogs() { return m_dialogs; }
     ActingFrame& actingFrame() { return m_actingFrame; }
+    UnresponsivePageWatch& unresponsiveWatch() { return m_unresponsiveWatch; }
+
+    // A reload of a page whose renderer hangs goes through the watch, which can end it first.
+    void triggerAction(WebAction action, bool checked = false) override;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -41,4 +46,5 @@ private:
     ExternalLinkPrompt* m_externalLinks;
     PageDialogRunner m_dialogs{*this};
     UserAgentRedirects m_userAgentRedirects{m_context};
+    UnresponsivePageWatch m_unresponsiveWatch{*this};
 };
