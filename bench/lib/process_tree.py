@@ -43,9 +43,10 @@ def program_pid(pid):
             continue
         try:
             # Chromium's helpers run its executable too, each with a --type= of its own.
+            with open(f"/proc/{child}/cmdline", "rb") as cmdline:
+                helper = b"--type=" in cmdline.read()
             if (int(_stat_fields(child)[1]) == pid
-                    and os.readlink(f"/proc/{child}/exe") == executable
-                    and "--type=" not in process_name(child)):
+                    and os.readlink(f"/proc/{child}/exe") == executable and not helper):
                 return child
         except (OSError, ValueError, IndexError):
             continue
