@@ -6,6 +6,7 @@
 #include "x11_driver.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -32,7 +33,22 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x11.isConnected()) << "needs the test desktop (scripts/test starts it)";
         ASSERT_TRUE(x11.findWindowsByClass("Pelorin").empty())
-            << "a Pelorin is already running here";
+            << "a Pelorin is already running here: " << leftOverWindows();
+    }
+
+    // The windows of a Pelorin from before, with the process that owns each and how it is.
+    std::string leftOverWindows() {
+        std::string said;
+        for (const xcb_window_t window : x11.findWindowsByClass("Pelorin")) {
+            said += "\n  window " + std::to_string(window) + " \"" + x11.title(window) + "\"";
+            if (const auto pid = x11.windowPid(window)) {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(*pid));
+                said += " of process " + std::to_string(*pid) + ": " +
+                        (stat.open(QIODevice::ReadOnly) ? stat.readAll().toStdString()
+                                                        : std::string("gone"));
+            }
+        }
+        return said;
     }
 
     std::unique_ptr<PelorinProcess> startPelorin(const QStringList& arguments = {}) {

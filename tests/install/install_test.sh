@@ -85,11 +85,16 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
     "$prefix/$bindir/pelorin" >"$scratch/stdout" 2>"$scratch/stderr" &
 pelorin_pid=$!
 
+# The started process stays as a watch over its child, which runs the pages and owns the window.
+started_here() {
+    [[ -n $1 && ($1 == "$pelorin_pid" || $(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ') == "$pelorin_pid") ]]
+}
+
 main_window() {
     local window
     for window in $(xdotool search --onlyvisible --class '^Pelorin$' 2>/dev/null); do
-        if [[ $(xdotool getwindowname "$window") == "$main_caption" &&
-              $(xdotool getwindowpid "$window" 2>/dev/null) == "$pelorin_pid" ]]; then
+        if [[ $(xdotool getwindowname "$window") == "$main_caption" ]] &&
+            started_here "$(xdotool getwindowpid "$window" 2>/dev/null)"; then
             echo "$window"
             return
         fi

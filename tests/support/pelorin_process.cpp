@@ -1,10 +1,13 @@
 #include "pelorin_process.h"
 
 #include "fake_service_server.h"
+#include "process_tree.h"
 #include "scratch_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 #include <utility>
@@ -15,6 +18,15 @@ namespace {
 QString outputStem(const ScratchHome& home) {
     static std::atomic<int> runs{0};
     return QStringLiteral("%1/pelorin-%2").arg(home.path()).arg(++runs);
+}
+
+// Whether the process still holds what it opened, its X connection among them: its first
+// thread may be a zombie already while others still wind down (a web engine's address space
+// takes a while to tear down), and only the last one's end closes its files.
+bool processHoldsFiles(pid_t pid) {
+    return !QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                .isEmpty();
 }
 
 QByteArray fileText(const QString& path) {
@@ -37,10 +49,18 @@ PelorinProcess::PelorinProcess(QString binaryPath, const ScratchHome& home,
 }
 
 PelorinProcess::~PelorinProcess() {
-    if (isRunning()) {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
+    if (!isRunning())
+        return;
+    // The launcher's child that runs the pages dies with it, a moment later: the next test
+    // must not find its windows.
+    const pid_t program = process_tree::program(static_cast<pid_t>(pid()));
+    m_process.kill();
+    m_process.waitForFinished(-1);
+    if (program == static_cast<pid_t>(pid()) || program <= 0)
+        return;
+    ::kill(program, SIGKILL);
+    for (int poll = 0; poll < 10000 && processHoldsFiles(program); ++poll)
+        ::usleep(1000);
 }
 
 bool PelorinProcess::start(const QStringList& arguments) {

@@ -272,6 +272,16 @@ std::optional<std::uint32_t> X11Driver::wmState(xcb_window_t window) {
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
+std::optional<std::uint32_t> X11Driver::windowPid(xcb_window_t window) {
+    auto reply = owned(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
 xcb_window_t X11Driver::activeWindow() {
     auto reply = owned(
         xcb_get_property_reply(m_connection,

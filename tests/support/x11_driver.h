@@ -43,6 +43,8 @@ public:
     std::optional<std::uint32_t> cardinal(xcb_window_t window, const std::string& name);
     // WM_STATE's state: 0 Withdrawn, 1 Normal, 3 Iconic; nullopt where no manager set one.
     std::optional<std::uint32_t> wmState(xcb_window_t window);
+    // The process that says it owns the window (_NET_WM_PID).
+    std::optional<std::uint32_t> windowPid(xcb_window_t window);
     xcb_window_t activeWindow();             // XCB_WINDOW_NONE when there is none
     std::optional<xcb_window_t> trayOwner(); // owner of _NET_SYSTEM_TRAY_S<screen>
     // The first viewable, roughly square window inside the tray's panel: a docked icon.
