@@ -4,7 +4,6 @@
 #include "process_tree.h"
 #include "scratch_home.h"
 
-#include <QDir>
 #include <QFile>
 #include <atomic>
 #include <csignal>
@@ -20,13 +19,20 @@ QString outputStem(const ScratchHome& home) {
     return QStringLiteral("%1/pelorin-%2").arg(home.path()).arg(++runs);
 }
 
-// Whether the process still holds what it opened, its X connection among them: its first
-// thread may be a zombie already while others still wind down (a web engine's address space
-// takes a while to tear down), and only the last one's end closes its files.
-bool processHoldsFiles(pid_t pid) {
-    return !QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
-                .isEmpty();
+// Whether the process is still winding down: its first thread may be a zombie already while
+// others still run (a web engine's address space takes a while to tear down), and only the last
+// one's end closes its files, its X connection among them.
+bool processIsEnding(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype nameEnd = text.lastIndexOf(')');
+    if (nameEnd < 0)
+        return false;
+    // From the state on: state is the first field, the thread count the eighteenth.
+    const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
+    return fields.size() > 17 && (fields[0] != "Z" || fields[17].toInt() > 1);
 }
 
 QByteArray fileText(const QString& path) {
@@ -59,7 +65,7 @@ PelorinProcess::~PelorinProcess() {
     if (program == static_cast<pid_t>(pid()) || program <= 0)
         return;
     ::kill(program, SIGKILL);
-    for (int poll = 0; poll < 10000 && processHoldsFiles(program); ++poll)
+    for (int poll = 0; poll < 30000 && processIsEnding(program); ++poll)
         ::usleep(1000);
 }
 
