@@ -152,9 +152,9 @@ TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
     }
 }
 
-// The engine's zygotes killed, as an OOM killer or a user's kill might: the engine can start no
-// renderer any more, and every page not drawn yet would stay blank for good.
-class EngineLoss : public Faults {
+// Faults that end with the program started again, which must keep the cookie the mail page
+// set before.
+class ProgramLoss : public Faults {
 protected:
     void prepareStart() override {
         Faults::prepareStart();
@@ -167,6 +167,15 @@ protected:
         ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
         ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
                                   std::chrono::seconds(10)));
+    }
+};
+
+// The engine's zygotes killed, as an OOM killer or a user's kill might: the engine can start no
+// renderer any more, and every page not drawn yet would stay blank for good.
+class EngineLoss : public ProgramLoss {
+protected:
+    void SetUp() override {
+        ProgramLoss::SetUp();
         pid = pelorin->pid();
     }
 
@@ -285,20 +294,8 @@ TEST_F(StartedAfresh, OnAServiceThatDoesNotExistItStartsAsAlwaysOnTheMail) {
 
 // The program's own process brought down by a fault of the web engine: the launcher starts it
 // again where it was, once; a second fault soon after ends it.
-class EngineFault : public Faults {
+class EngineFault : public ProgramLoss {
 protected:
-    void prepareStart() override {
-        Faults::prepareStart();
-        server.setPage(MailHost, inboxPath, colouredHtml(mailColour, cookieScript));
-    }
-
-    void SetUp() override {
-        Faults::SetUp();
-        ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
-        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
-                                  std::chrono::seconds(10)));
-    }
-
     pid_t programProcess() { return process_tree::program(static_cast<pid_t>(pelorin->pid())); }
 
     // Sends the signal to the program's own process, not to the launcher watching it.
