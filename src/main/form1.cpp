@@ -319,7 +319,14 @@ void TForm1::CoolTrayIcon1DblClick(TObject*) {
     CoolTrayIcon1->ShowFromTray();
 }
 
-void TForm1::EmbeddedWB1NewWindow3(TObject*, WordBool& Cancel, const std::u16string& bstrUrl) {
+void TForm1::EmbeddedWB1NewWindow3(TObject* ASender, WordBool& Cancel,
+                                   const std::u16string& bstrUrl) {
+    // A page asking for a window on its own service is not sent to its own tab, which is the
+    // one it is in and would drop the address (a web mail's message or compose window): the
+    // window opens as any other clicked one does.
+    const ServiceEntry* own = routeTarget(bstrUrl);
+    if (own && static_cast<TObject*>(&serviceView(*own).browser) == ASender)
+        return;
     if (const ServiceEntry* target = RouteNewWindow(bstrUrl, Cancel))
         NxPageControl1->setActivePage(&serviceView(*target).page);
 }
