@@ -108,10 +108,7 @@ int runRestartingAfterFaults(const std::vector<std::string>& arguments, const Fa
     ::sigprocmask(SIG_BLOCK, &set, nullptr);
     WatchedRun* const watch = sharedRun();
     const int signals = ::signalfd(-1, &set, SFD_CLOEXEC);
-    const RestartArguments started = [&] {
-        std::vector<std::string> copy = arguments;
-        return readRestartArguments(static_cast<int>(copy.size()), argumentPointers(copy).data());
-    }();
+    const RestartArguments started = readRestartArguments(arguments);
     std::vector<std::string> next = arguments;
     std::optional<std::chrono::steady_clock::time_point> lastFault;
     for (;;) {

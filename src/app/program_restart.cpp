@@ -29,7 +29,7 @@ void waitUntilTheWindowIsGone() {
 } // namespace
 
 ProgramRestart::ProgramRestart(int argc, char** argv) {
-    RestartArguments read = readRestartArguments(argc, argv);
+    RestartArguments read = readRestartArguments({argv, argv + argc});
     m_arguments = std::move(read.own);
     m_resumed = read.resumed;
     for (char** variable = environ; variable && *variable; ++variable)

@@ -9,12 +9,12 @@ constexpr std::string_view HiddenArgument = "--restarted-hidden";
 constexpr std::string_view FaultArgument = "--restarted-after-fault";
 } // namespace
 
-RestartArguments readRestartArguments(int argc, char** argv) {
+RestartArguments readRestartArguments(const std::vector<std::string>& arguments) {
     RestartArguments read;
     bool restarted = false;
     RestartState state;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument(arguments[i]);
         if (i > 0 && argument.starts_with(ServiceArgument)) {
             const std::string_view number = argument.substr(ServiceArgument.size());
             restarted =

@@ -18,7 +18,7 @@ struct RestartArguments {
     std::optional<RestartState> resumed;
 };
 
-RestartArguments readRestartArguments(int argc, char** argv);
+RestartArguments readRestartArguments(const std::vector<std::string>& arguments);
 // An argv for texts, ending in a null: valid while texts is unchanged.
 std::vector<char*> argumentPointers(std::vector<std::string>& texts);
 std::vector<std::string> argumentsResuming(const std::vector<std::string>& own,
