@@ -8,6 +8,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -19,20 +21,13 @@ QString outputStem(const ScratchHome& home) {
     return QStringLiteral("%1/pelorin-%2").arg(home.path()).arg(++runs);
 }
 
-// Whether the process is still winding down: its first thread may be a zombie already while
-// others still run (a web engine's address space takes a while to tear down), and only the last
-// one's end closes its files, its X connection among them.
-bool processIsEnding(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype nameEnd = text.lastIndexOf(')');
-    if (nameEnd < 0)
-        return false;
-    // From the state on: state is the first field, the thread count the eighteenth.
-    const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
-    return fields.size() > 17 && (fields[0] != "Z" || fields[17].toInt() > 1);
+// Through syscall(): Debian 12's <sys/pidfd.h> declares its wrappers without C linkage.
+int pidfdOpen(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+void pidfdKill(int pidfd) {
+    ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
 }
 
 QByteArray fileText(const QString& path) {
@@ -58,15 +53,21 @@ PelorinProcess::~PelorinProcess() {
     if (!isRunning())
         return;
     // The launcher's child that runs the pages dies with it, a moment later: the next test
-    // must not find its windows.
-    const pid_t program = process_tree::program(static_cast<pid_t>(pid()));
+    // must not find its windows. Held by a pidfd, which no other process can take the number of.
+    const auto launcher = static_cast<pid_t>(pid());
+    const pid_t program = process_tree::program(launcher);
+    const int programEnd = program != launcher ? pidfdOpen(program) : -1;
     m_process.kill();
     m_process.waitForFinished(-1);
-    if (program == static_cast<pid_t>(pid()) || program <= 0)
+    if (programEnd < 0)
         return;
-    ::kill(program, SIGKILL);
-    for (int poll = 0; poll < 30000 && processIsEnding(program); ++poll)
-        ::usleep(1000);
+    pidfdKill(programEnd);
+    // Readable once every thread of it has ended: its first may be a zombie while others still
+    // tear down a web engine's address space, and only the last one's end closes its files,
+    // its X connection among them.
+    pollfd ended{programEnd, POLLIN, 0};
+    ::poll(&ended, 1, 30000);
+    ::close(programEnd);
 }
 
 bool PelorinProcess::start(const QStringList& arguments) {
