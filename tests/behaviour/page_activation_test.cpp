@@ -85,6 +85,7 @@ std::size_t settledObjectCount() {
     std::size_t last = objectsOfTheProgram();
     std::size_t steady = 0;
     processEventsUntil([&] {
+        // A count is settled when it stays: nothing announces the end of the engine's work.
         processEventsFor(std::chrono::milliseconds(50));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::size_t now = objectsOfTheProgram();
@@ -102,7 +103,8 @@ TEST_F(PageActivation, TabSwitchesLeaveNoObjectOfTheProgramBehind) {
     const auto switchTo = [&](int index) {
         pages.setActivePage(pages.Pages(index));
         ASSERT_TRUE(pages.Pages(index)->widget()->isVisible());
-        // The engine's own work of the show: the page told it is visible, its frame drawn.
+        // Paced as a person switches, the loop running between: the engine tells the page it
+        // is visible and draws it, and nothing marks the end of that work.
         processEventsFor(std::chrono::milliseconds(10));
     };
     for (int index = 0; index < pages.PageCount(); ++index) {

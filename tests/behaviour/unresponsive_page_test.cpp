@@ -105,6 +105,8 @@ TEST_F(UnresponsivePage, AHungPageAsksInABoxNamingItsSiteAndWaitingKeepsItAndAsk
     QSignalSpy terminated(view.page(), &QWebEnginePage::renderProcessTerminated);
     const qint64 renderer = view.page()->renderProcessPid();
     ASSERT_GT(renderer, 0);
+    // An absence: more than twice the delay, past the watch's next question; no box is an event
+    // that could be awaited.
     processEventsFor(std::chrono::milliseconds(2500));
     EXPECT_EQ(hungPageBox(), nullptr) << "a page that answers is not asked about";
 
@@ -140,6 +142,7 @@ TEST_F(UnresponsivePage, TheBoxGoesAwayByItselfWhenThePageAnswersAgain) {
     EXPECT_TRUE(processEventsUntil([] { return hungPageBox() == nullptr; }));
     EXPECT_FALSE(watchOf(view).hangs());
     EXPECT_TRUE(pageAnswers(view, std::chrono::seconds(1)));
+    // An absence: three delays, in which a box would have come back.
     processEventsFor(ShortDelay * 3);
     EXPECT_EQ(hungPageBox(), nullptr) << "a page that answers again is not asked about";
 }
@@ -156,6 +159,7 @@ TEST_F(UnresponsivePage, LeavingAHungPageEndsItsRendererAndReloadBringsItBack) {
     EXPECT_EQ(hungPageBox(), nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return notice(view) && notice(view)->isVisible(); }))
         << "the page says it was left, rather than reloading into the same trouble";
+    // An absence: the recovery's own reload comes at once after a renderer's end.
     processEventsFor(std::chrono::milliseconds(1000));
     EXPECT_EQ(fakeServer().countRequests(mailHost, hangingPath), 1) << "no reload unasked";
 
@@ -239,6 +243,7 @@ TEST_F(UnresponsivePage, F5OnAPageThatHangsAsItLoadsLoadsItAgain) {
         return fakeServer().countRequests(mailHost, path) == 1 && view.page()->isLoading();
     }));
     ASSERT_TRUE(waitUntilHung(view));
+    // An absence: four delays, in which a hung page that is shown would be asked about.
     processEventsFor(ShortDelay * 4);
     EXPECT_EQ(hungPageBox(), nullptr) << "a page that is loading is not asked about";
     EXPECT_TRUE(view.page()->isLoading());
@@ -256,6 +261,7 @@ TEST_F(UnresponsivePage, AHiddenPageThatHangsIsAskedAboutOnlyOnceShown) {
     ASSERT_TRUE(processEventsUntil([&] { return !view.page()->isVisible(); }));
     tellPage(view, QStringLiteral("'hang'"));
     ASSERT_TRUE(waitUntilHung(view));
+    // An absence: four delays, in which a hung page that is shown would be asked about.
     processEventsFor(ShortDelay * 4);
     EXPECT_EQ(hungPageBox(), nullptr) << "a hidden page is not asked about";
     show(0);
