@@ -280,9 +280,13 @@ TEST_F(UnresponsivePage, APopupThatHangsAsksOverItsOwnWindow) {
     const std::string host = TaskListHost;
     const char path[] = "/app/hangs";
     fakeServer().setPage(host, path, hangingPage);
+    QSignalSpy finished(popup->view().page(), &QWebEnginePage::loadFinished);
     popup->openAddress(QUrl(QString::fromStdString("http://" + host + path)));
+    // The load's end, not only a page that is not loading: the engine starts a load later, and
+    // until then the popup's empty first page would take the message and never hang.
     ASSERT_TRUE(processEventsUntil([&] {
-        return popup->isVisible() && !popup->view().page()->isLoading() &&
+        return popup->isVisible() && !finished.isEmpty() &&
+               popup->view().url().path() == QLatin1String(path) &&
                pageAnswers(popup->view(), std::chrono::milliseconds(500));
     }));
     tellPage(popup->view(), QStringLiteral("'hang'"));

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <csignal>
@@ -76,8 +77,11 @@ bool UnresponsivePageWatch::rendererRunning() const {
 }
 
 // A loading page may not answer while its document is replaced, so only a reload waits on it.
+// A window that has shown no page yet has nothing to wait on, and a script run in it would make
+// the engine put an empty document there, as a window whose only navigation became a download.
 bool UnresponsivePageWatch::asking() const {
-    return m_page.isVisible() && rendererRunning() && (m_reload || !m_page.isLoading());
+    return m_page.isVisible() && rendererRunning() && (m_reload || !m_page.isLoading()) &&
+           m_page.history()->count() > 0;
 }
 
 void UnresponsivePageWatch::resume() {
