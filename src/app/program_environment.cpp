@@ -1,6 +1,7 @@
 #include "program_environment.h"
 
 #include "engine_switches.h"
+#include "machine_graphics.h"
 
 #include <QtGlobal>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
@@ -53,17 +54,7 @@ void prepareProgramEnvironment() {
         std::fputs("pelorin: started as root: the web engine runs without its sandbox\n", stderr);
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     }
-    // Each browser view composites through Qt Quick; with OpenGL every view holds its own GL
-    // context and frame buffers and each frame the engine drew is uploaded and read back.
-    // Drawn in software, start-up and tab switches are faster and the program smaller
-    // (bench/README.md). A user's own choice of backend is kept.
-    if (!getenv("QT_QUICK_BACKEND")) {
-        setenv("QT_QUICK_BACKEND", "software", 1);
-        // With nothing drawn through OpenGL the engine turns its GPU use off, yet Qt 6.4 would
-        // still open a GL context to share with it, loading the GL driver (Mesa's llvmpipe
-        // and LLVM without a GPU) for nothing.
-        setenv("QT_XCB_GL_INTEGRATION", "none", 0);
-    }
+    applyDrawingChoice(machineGraphics());
     // The pages' content for screen readers: the engine leaves it off on Linux unless this is
     // set (QTBUG-59922), and builds it only while an assistive technology listens.
     const char* accessibility = getenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY");
