@@ -4,10 +4,12 @@
 #include <QPointer>
 
 class PageDialogRunner;
+class QPrinter;
 class QWebEngineView;
 
 // The print dialog of one browser view, modal to its window alone so that the tray menu and
-// its way out stay usable, titled with the site whose page it prints. One at a time: a print
+// its way out stay usable, titled with the page and the site it prints; a PDF is offered
+// under the page's title and written by the engine itself. One at a time: a print
 // asked for while one is open is ignored, as is the page's window.print() once the user has
 // stopped the page's dialogs.
 class PrintPrompt : public QObject {
@@ -20,6 +22,7 @@ public:
 
 private:
     void printForPage();
+    void printToPdf(const QPrinter& printer);
 
     QWebEngineView& m_view;
     QPointer<PageDialogRunner> m_dialogs;
