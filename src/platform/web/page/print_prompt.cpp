@@ -1,17 +1,15 @@
 #include "web/page/print_prompt.h"
 
-#include "components/program_icon.h"
 #include "web/dialogs/dialog_text.h"
 #include "web/dialogs/file_dialog_folder.h"
 #include "web/dialogs/site_name.h"
+#include "web/dialogs/warning_notice.h"
 #include "web/download_file_name.h"
 #include "web/page/page_dialog_runner.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QWebEngineView>
 #include <memory>
 
@@ -31,18 +29,10 @@ QString dialogTitle(const QString& pageTitle, const QString& site) {
 }
 
 void tellPdfNotWritten(const QString& filePath) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("打印失败"), {}, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box->setWindowIcon(programIcon());
-    box->setTextFormat(Qt::PlainText);
-    box->setText(wrappedToWidth(
+    showWarningNotice(
+        QStringLiteral("打印失败"),
         QStringLiteral("PDF 文件没有写成：%1")
-            .arg(elidedInTheMiddle(QDir::toNativeSeparators(filePath), shownSiteLength)),
-        box->font(), dialogTextWidth));
-    // Not modal: nothing waits for it.
-    box->show();
+            .arg(elidedInTheMiddle(QDir::toNativeSeparators(filePath), shownSiteLength)));
 }
 } // namespace
 
