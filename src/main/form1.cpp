@@ -311,8 +311,10 @@ void TForm1::N4Click(TObject*) {
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = Tag == 1;
+    // Where the window can go neither to a tray nor to the task bar, closing it is the only
+    // way out left, and ends the program as 退出 does.
     if (!CanClose)
-        CoolTrayIcon1->HideToTray();
+        CoolTrayIcon1->HideToTray([this](TObject* Sender) { N4Click(Sender); });
 }
 
 void TForm1::CoolTrayIcon1DblClick(TObject*) {

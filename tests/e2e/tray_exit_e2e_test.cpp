@@ -1,5 +1,6 @@
 #include "cookie_page.h"
 #include "e2e_session.h"
+#include "private_display.h"
 #include "service_hosts.h"
 #include "start_targets.h"
 #include "tray_desktop.h"
@@ -94,4 +95,33 @@ TEST_F(TrayExit, WithoutATrayAWindowDestroyedFromOutsideComesBackAtOnce) {
     ASSERT_TRUE(again) << "nothing could bring the window back";
     EXPECT_NE(*again, *window);
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
+}
+
+// A desktop with no tray whose compositor ignores an iconify (weston's XWayland; here a display
+// with no window manager at all): closing the window is the only way out left, and ends the
+// program as 退出 does.
+TEST_F(TrayExit, WithoutATrayOrAnIconifyClosingEndsTheProgram) {
+    PrivateDisplay bare;
+    ASSERT_TRUE(bare.start());
+    X11Driver there(bare.name().toStdString());
+    ASSERT_TRUE(there.isConnected());
+    PelorinProcess pelorin(PELORIN_BINARY, home, server);
+    pelorin.environment().insert("DISPLAY", bare.name());
+    ASSERT_TRUE(pelorin.start());
+    std::optional<xcb_window_t> window;
+    ASSERT_TRUE(X11Driver::waitUntil(
+        [&] {
+            for (const xcb_window_t candidate : there.findWindowsByClass("Pelorin")) {
+                if (there.isViewable(candidate) &&
+                    there.title(candidate).rfind("Pelorin -", 0) == 0)
+                    window = candidate;
+            }
+            return window.has_value();
+        },
+        std::chrono::seconds(30)))
+        << pelorin.stderrText().toStdString();
+    ASSERT_TRUE(there.askToClose(*window));
+    const auto exitCode = pelorin.waitForExit(std::chrono::seconds(30));
+    ASSERT_TRUE(exitCode.has_value()) << "a window that could not be put away kept it running";
+    EXPECT_EQ(*exitCode, 0);
 }

@@ -19,12 +19,24 @@
 #include <utility>
 
 TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
-    : TComponent(AOwner), m_icon(new QSystemTrayIcon), m_badgeTimer(new QTimer(m_icon.get())) {
+    : TComponent(AOwner), m_icon(new QSystemTrayIcon), m_badgeTimer(new QTimer(m_icon.get())),
+      m_iconifyWait(new QTimer(m_icon.get())) {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
     m_badgeTimer->setSingleShot(true);
     m_badgeTimer->setInterval(BadgeInterval);
     QObject::connect(m_badgeTimer, &QTimer::timeout, m_icon.get(), [this] { drawUnreadCount(); });
+    m_iconifyWait->setSingleShot(true);
+    m_iconifyWait->setInterval(IconifyWait);
+    QObject::connect(m_iconifyWait, &QTimer::timeout, m_icon.get(), [this] {
+        TCustomForm* form = Application ? Application->MainForm() : nullptr;
+        const TNotifyEvent notHidden = std::exchange(m_notHidden, nullptr);
+        // Iconified, put in a tray that came meanwhile, or not shown at all: it was put away.
+        if (!form || !notHidden || !form->window().isVisible() || form->window().isMinimized() ||
+            trayAvailable())
+            return;
+        TApplication::runHandler([&] { notHidden(this); });
+    });
 }
 
 void TCoolTrayIcon::setProperty(const std::string& name, const PropertyValue& value) {
@@ -239,4 +251,13 @@ void TCoolTrayIcon::HideToTray() {
     }
     if (form->Visible() && !form->window().isMinimized())
         requestX11Iconify(form->window().winId());
+}
+
+void TCoolTrayIcon::HideToTray(const TNotifyEvent& notHidden) {
+    HideToTray();
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (!form || trayAvailable() || !form->window().isVisible() || form->window().isMinimized())
+        return;
+    m_notHidden = notHidden;
+    m_iconifyWait->start();
 }
