@@ -104,6 +104,8 @@ TEST_F(PrintToPdf, ThePdfIsTheEnginesOwnUnderThePagesTitle) {
     EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "a picture of the page, not its text";
     const QSizeF chosen = seen.layout.fullRectPoints().size();
     const QSizeF written = mediaBox(pdf);
-    EXPECT_NEAR(written.width(), chosen.width(), 1.0);
-    EXPECT_NEAR(written.height(), chosen.height(), 1.0);
+    // Within a few points, as engines round the page to their own units: A4 and Letter are
+    // 50 points apart.
+    EXPECT_NEAR(written.width(), chosen.width(), 3.0);
+    EXPECT_NEAR(written.height(), chosen.height(), 3.0);
 }
