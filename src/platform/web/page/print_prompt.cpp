@@ -8,8 +8,9 @@
 #include <QWebEngineView>
 #include <memory>
 
-PrintPrompt::PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs)
-    : QObject(&view), m_view(view), m_dialogs(dialogs) {
+PrintPrompt::PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs,
+                         const QStringList& ownHosts)
+    : QObject(&view), m_view(view), m_dialogs(dialogs), m_ownHosts(ownHosts) {
     connect(&view, &QWebEngineView::printRequested, this, [this] { printForPage(); });
 }
 
@@ -26,7 +27,7 @@ void PrintPrompt::print() {
         return;
     auto printer = std::make_shared<QPrinter>();
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), &m_view);
-    const QString site = siteName(m_view.url());
+    const QString site = siteName(m_view.url(), m_ownHosts);
     if (!site.isEmpty())
         dialog->setWindowTitle(QStringLiteral("%1 - 打印").arg(site));
     dialog->setWindowModality(Qt::WindowModal);
