@@ -114,7 +114,7 @@ TEST_F(UnresponsivePage, AHungPageAsksInABoxNamingItsSiteAndWaitingKeepsItAndAsk
     tellPage(view, QStringLiteral("'hang'"));
     ASSERT_TRUE(waitForBox());
     QMessageBox* box = hungPageBox();
-    EXPECT_TRUE(box->text().contains(siteName(view.url()))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(siteName(view.url(), {}))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(boxTitle)) << box->text().toStdString();
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the tray and other pages go on";
@@ -267,7 +267,7 @@ TEST_F(UnresponsivePage, AHiddenPageThatHangsIsAskedAboutOnlyOnceShown) {
     EXPECT_EQ(hungPageBox(), nullptr) << "a hidden page is not asked about";
     show(0);
     ASSERT_TRUE(waitForBox());
-    EXPECT_TRUE(hungPageBox()->text().contains(siteName(view.url())));
+    EXPECT_TRUE(hungPageBox()->text().contains(siteName(view.url(), {})));
     show(1);
     EXPECT_TRUE(processEventsUntil([] { return hungPageBox() == nullptr; }))
         << "the box goes with its page";

@@ -6,7 +6,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-PageDialogRunner::PageDialogRunner(QWebEnginePage& page) : m_page(page) {
+PageDialogRunner::PageDialogRunner(QWebEnginePage& page, const QStringList& ownHosts)
+    : m_page(page), m_ownHosts(ownHosts) {
     QObject::connect(&page, &QWebEnginePage::loadStarted, this, [this] {
         m_blocked = false;
         m_sinceLastClosed.invalidate();
@@ -26,8 +27,9 @@ PageDialogAnswer PageDialogRunner::ask(PageDialogRequest::Kind kind, const QUrl&
     if (beforeShowing)
         beforeShowing();
     QWidget* view = QWebEngineView::forPage(&m_page);
-    const PageDialogAnswer answer = runPageDialog(
-        view ? view->window() : nullptr, {kind, siteName(origin), message, defaultValue, inARow()});
+    const PageDialogAnswer answer =
+        runPageDialog(view ? view->window() : nullptr,
+                      {kind, siteName(origin, m_ownHosts), message, defaultValue, inARow()});
     m_blocked = answer.blockFurther;
     m_sinceLastClosed.start();
     return answer;

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 
@@ -24,7 +25,8 @@ public:
     // too many costs no more than a box left unchecked.
     static constexpr std::chrono::milliseconds InARow{3000};
 
-    explicit PageDialogRunner(QWebEnginePage& page);
+    // ownHosts: the program's own, whose look-alikes the dialogs name in their xn-- form.
+    PageDialogRunner(QWebEnginePage& page, const QStringList& ownHosts);
 
     // Runs before a dialog comes up: brings the page before the user.
     std::function<void()> beforeShowing;
@@ -39,6 +41,7 @@ private:
     bool inARow() const;
 
     QWebEnginePage& m_page;
+    const QStringList m_ownHosts;
     QElapsedTimer m_sinceLastClosed; // not started: none closed since the last navigation
     bool m_blocked = false;
 };

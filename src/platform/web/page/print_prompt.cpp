@@ -36,8 +36,9 @@ void tellPdfNotWritten(const QString& filePath) {
 }
 } // namespace
 
-PrintPrompt::PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs)
-    : QObject(&view), m_view(view), m_dialogs(dialogs) {
+PrintPrompt::PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs,
+                         const QStringList& ownHosts)
+    : QObject(&view), m_view(view), m_dialogs(dialogs), m_ownHosts(ownHosts) {
     connect(&view, &QWebEngineView::printRequested, this, [this] { printForPage(); });
 }
 
@@ -62,7 +63,7 @@ void PrintPrompt::print() {
         QDir(fileDialogFolder()).filePath(printFileName(pageTitle, m_view.url())));
     printer->setOutputFormat(QPrinter::NativeFormat);
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), &m_view);
-    dialog->setWindowTitle(dialogTitle(pageTitle, siteName(m_view.url())));
+    dialog->setWindowTitle(dialogTitle(pageTitle, siteName(m_view.url(), m_ownHosts)));
     dialog->setWindowModality(Qt::WindowModal);
     m_open = true;
     const int result = dialog->exec();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class PageDialogRunner;
 class QPrinter;
@@ -14,8 +15,9 @@ class QWebEngineView;
 // stopped the page's dialogs.
 class PrintPrompt : public QObject {
 public:
-    // dialogs: the page's own, whose stop the page's print() honours; may be null.
-    PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs);
+    // dialogs: the page's own, whose stop the page's print() honours; may be null. ownHosts:
+    // the program's own, whose look-alikes the title names in their xn-- form.
+    PrintPrompt(QWebEngineView& view, PageDialogRunner* dialogs, const QStringList& ownHosts);
 
     // The user's own print command.
     void print();
@@ -26,5 +28,6 @@ private:
 
     QWebEngineView& m_view;
     QPointer<PageDialogRunner> m_dialogs;
+    const QStringList m_ownHosts;
     bool m_open = false;
 };

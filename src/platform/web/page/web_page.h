@@ -42,9 +42,9 @@ protected:
 
 private:
     WebContext& m_context;
-    ActingFrame m_actingFrame{*this};
+    ActingFrame m_actingFrame;
     ExternalLinkPrompt* m_externalLinks;
-    PageDialogRunner m_dialogs{*this};
+    PageDialogRunner m_dialogs;
     UserAgentRedirects m_userAgentRedirects{m_context};
-    UnresponsivePageWatch m_unresponsiveWatch{*this};
+    UnresponsivePageWatch m_unresponsiveWatch;
 };
