@@ -1,11 +1,13 @@
 #include "cookie_page.h"
 #include "e2e_session.h"
+#include "process_tree.h"
 #include "service_hosts.h"
 #include "start_targets.h"
 #include "tray_desktop.h"
 
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -94,4 +96,50 @@ TEST_F(TrayExit, WithoutATrayAWindowDestroyedFromOutsideComesBackAtOnce) {
     ASSERT_TRUE(again) << "nothing could bring the window back";
     EXPECT_NE(*again, *window);
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
+}
+
+TEST_F(TrayExit, AStopEndsWithinSecondsKeepingTheStorageWhenTheEnginesHelpersAreStopped) {
+    server.setPage(MailHost, "/mail", cookiePage);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        server.clearRequests();
+        auto pelorin = startPelorin();
+        ASSERT_TRUE(waitForMainWindowShown());
+        ASSERT_TRUE(tray.waitForIcon());
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
+        if (start > 0) {
+            EXPECT_TRUE(reportedCookie("kept%3Dyes")) << "the stop wrote the profile first";
+            break;
+        }
+        ASSERT_TRUE(x11.waitUntil([&] { return cookieStored(server); }, std::chrono::seconds(30)));
+        // Both zygotes, as a debugger or a frozen cgroup may leave them.
+        const auto root = static_cast<pid_t>(pelorin->pid());
+        const std::vector<pid_t> zygotes = process_tree::zygotes(root);
+        ASSERT_EQ(zygotes.size(), 2u);
+        for (const pid_t zygote : zygotes)
+            ASSERT_EQ(::kill(zygote, SIGSTOP), 0);
+        const auto stopped = std::chrono::steady_clock::now();
+        pelorin->terminate();
+        const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
+        const auto took = std::chrono::steady_clock::now() - stopped;
+        const auto gone = [&] {
+            return std::all_of(zygotes.begin(), zygotes.end(),
+                               [](pid_t zygote) { return ::kill(zygote, 0) != 0; });
+        };
+        EXPECT_TRUE(x11.waitUntil(gone, std::chrono::seconds(10)))
+            << "the stopped helpers were left behind";
+        // Not to be left stopped when the program failed to end them; still stopped, they
+        // are still the program's and no other process has their numbers.
+        if (!gone()) {
+            for (const pid_t zygote : zygotes)
+                ::kill(zygote, SIGKILL);
+        }
+        ASSERT_TRUE(exitCode.has_value()) << "still running 30 s after SIGTERM";
+        EXPECT_EQ(*exitCode, 0) << pelorin->endReport();
+        EXPECT_LT(took, std::chrono::seconds(10)) << "the end waited on the stopped helpers";
+        EXPECT_TRUE(pelorin->stderrText().contains("waits on its helper processes"))
+            << pelorin->stderrText().toStdString();
+        EXPECT_TRUE(tray.waitUntilIconGone());
+    }
 }
