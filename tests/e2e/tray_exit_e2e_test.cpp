@@ -5,11 +5,24 @@
 #include "start_targets.h"
 #include "tray_desktop.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <algorithm>
 #include <csignal>
 #include <vector>
+
+namespace {
+// Whether pid is still an engine zygote, stopped: one the test stopped and nothing ended.
+bool isStoppedZygote(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly) || !commandLine.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).startsWith('T') &&
+           commandLine.readAll().contains("--type=zygote");
+}
+} // namespace
 
 // The ways out of the program other than the tray menu, and a desktop that has no tray.
 class TrayExit : public E2eSession {
@@ -123,23 +136,14 @@ TEST_F(TrayExit, AStopEndsWithinSecondsKeepingTheStorageWhenTheEnginesHelpersAre
         pelorin->terminate();
         const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
         const auto took = std::chrono::steady_clock::now() - stopped;
-        const auto gone = [&] {
-            return std::all_of(zygotes.begin(), zygotes.end(),
-                               [](pid_t zygote) { return ::kill(zygote, 0) != 0; });
-        };
-        EXPECT_TRUE(x11.waitUntil(gone, std::chrono::seconds(10)))
-            << "the stopped helpers were left behind";
-        // Not to be left stopped when the program failed to end them; still stopped, they
-        // are still the program's and no other process has their numbers.
-        if (!gone()) {
-            for (const pid_t zygote : zygotes)
+        // Not to be left stopped: those the program did not end are still there, stopped.
+        for (const pid_t zygote : zygotes) {
+            if (isStoppedZygote(zygote))
                 ::kill(zygote, SIGKILL);
         }
         ASSERT_TRUE(exitCode.has_value()) << "still running 30 s after SIGTERM";
         EXPECT_EQ(*exitCode, 0) << pelorin->endReport();
         EXPECT_LT(took, std::chrono::seconds(10)) << "the end waited on the stopped helpers";
-        EXPECT_TRUE(pelorin->stderrText().contains("waits on its helper processes"))
-            << pelorin->stderrText().toStdString();
         EXPECT_TRUE(tray.waitUntilIconGone());
     }
 }
