@@ -1,13 +1,13 @@
 #include "web/page/external_link_prompt.h"
 
 #include "components/program_icon.h"
+#include "shell/desktop_open.h"
 #include "web/dialogs/dialog_text.h"
 #include "web/dialogs/site_name.h"
 #include "web/page/web_page.h"
 #include "web/profile/web_context.h"
 #include "web/shown_address.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +36,7 @@ void ExternalLinkPrompt::offer(const QUrl& address, bool fromSubframe) {
         if (!self)
             return;
         if (self->ask(address, Asker{pageSite, frame, fromSubframe}))
-            QDesktopServices::openUrl(address);
+            openWithDesktop(address);
         self->m_asking = false;
     });
 }
