@@ -38,9 +38,10 @@ function remind() {
     setTimeout(function() { passing.close(); }, 1500);
   }, 500);
 }
+// On a busy machine two questions may be out at once: the answer after the first "yes" is late.
 setInterval(function() {
   if (!reminded)
-    fetch('/go').then(r => r.text()).then(t => { if (t.trim() === 'yes') remind(); });
+    fetch('/go').then(r => r.text()).then(t => { if (t.trim() === 'yes' && !reminded) remind(); });
 }, 300);
 )");
 }
