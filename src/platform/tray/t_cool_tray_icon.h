@@ -5,6 +5,7 @@
 
 #include <QSystemTrayIcon>
 #include <chrono>
+#include <functional>
 
 class FormWindow;
 class QTimer;
@@ -31,6 +32,11 @@ public:
     void HideToTray();
 
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
+
+    // Shows a message at the icon (a null icon: the information one); a click on it runs
+    // clicked, which goes with the next message shown: a click is on the last one.
+    void showMessage(const QString& title, const QString& text, const QIcon& icon,
+                     std::function<void()> clicked);
 
     // Draws the count of unread things on the icon, within BadgeInterval; 0 gives the plain
     // icon back.
@@ -68,6 +74,7 @@ private:
     int m_unreadCount = 0; // drawn
     int m_wantedCount = 0; // to be drawn
     QTimer* m_badgeTimer;
+    std::function<void()> m_messageClicked;
     std::string m_popupMenuName;
     TPopupMenu* m_popupMenu = nullptr;
 };

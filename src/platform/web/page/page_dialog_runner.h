@@ -16,6 +16,13 @@ class QWebEnginePage;
 // between, offers to show no more; once that is checked, every further dialog of the page gets
 // the cancel answer at once (an alert returns, a confirm is false, a prompt null) until the page
 // starts loading another document (a link, a reload; not a change of the address's #part).
+//
+// A page out of sight (on another tab, its window in the tray) is not let take the desktop
+// whenever it likes. Chromium shows a background tab's dialog only once the tab is shown; here a
+// page's dialog still comes forward, as a calendar's reminder does, but no page more often than
+// once in ComeForwardEvery: in between, the dialog waits until the user shows the page, and the
+// tray's message says that it waits. From a page's second dialog out of sight on, each offers
+// to show no more, however far apart they come.
 class PageDialogRunner : public QObject {
 public:
     // A person reads a dialog and then acts on the page; a script raising them in a loop comes
@@ -23,8 +30,12 @@ public:
     // allows more, as a loop on a busy machine can take longer between its dialogs, and an offer
     // too many costs no more than a box left unchecked.
     static constexpr std::chrono::milliseconds InARow{3000};
+    // How often a page out of sight may bring itself before the user with a dialog.
+    static constexpr std::chrono::milliseconds ComeForwardEvery{60000};
 
     explicit PageDialogRunner(QWebEnginePage& page);
+
+    void setComeForwardEvery(std::chrono::milliseconds every) { m_comeForwardEvery = every; }
 
     // Runs before a dialog comes up: brings the page before the user.
     std::function<void()> beforeShowing;
@@ -34,11 +45,20 @@ public:
 
     // The user has stopped the page's dialogs.
     bool blocked() const { return m_blocked; }
+    // A dialog of the page waits for the page to be shown.
+    bool waiting() const { return m_waiting > 0; }
 
 private:
     bool inARow() const;
+    bool inSight() const;
+    bool mayComeForward() const;
+    bool waitUntilInSight(const QString& site);
 
     QWebEnginePage& m_page;
-    QElapsedTimer m_sinceLastClosed; // not started: none closed since the last navigation
+    QElapsedTimer m_sinceLastClosed;  // not started: none closed since the last navigation
+    QElapsedTimer m_sinceCameForward; // not started: it never came forward out of sight
+    std::chrono::milliseconds m_comeForwardEvery = ComeForwardEvery;
     bool m_blocked = false;
+    bool m_askedOutOfSight = false; // since the last navigation
+    int m_waiting = 0;
 };
