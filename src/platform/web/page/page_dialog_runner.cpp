@@ -112,7 +112,7 @@ PageDialogAnswer PageDialogRunner::ask(PageDialogRequest::Kind kind, const QUrl&
     const QString site = siteName(origin);
     const bool offerBlocking = inARow() || m_askedOutOfSight;
     // The question before a page is left comes of the user's own leaving it.
-    if (kind != PageDialogRequest::Leave && !inSight()) {
+    if (holdsOutOfSight && kind != PageDialogRequest::Leave && !inSight()) {
         m_askedOutOfSight = true;
         if (mayComeForward()) {
             m_sinceCameForward.start();

@@ -17,7 +17,7 @@ class QWebEnginePage;
 // the cancel answer at once (an alert returns, a confirm is false, a prompt null) until the page
 // starts loading another document (a link, a reload; not a change of the address's #part).
 //
-// A page out of sight (on another tab, its window in the tray) is not let take the desktop
+// A tab's page out of sight (on another tab, its window in the tray) is not let take the desktop
 // whenever it likes. Chromium shows a background tab's dialog only once the tab is shown; here a
 // page's dialog still comes forward, as a calendar's reminder does, but no page more often than
 // once in ComeForwardEvery: in between, the dialog waits until the user shows the page, and the
@@ -39,6 +39,10 @@ public:
 
     // Runs before a dialog comes up: brings the page before the user.
     std::function<void()> beforeShowing;
+    // The page is a tab's, whose dialogs out of sight come forward only now and then. A popup's
+    // come whenever they are asked, as a popup left waiting could be closed, page and all,
+    // under its dialog's call.
+    bool holdsOutOfSight = false;
 
     PageDialogAnswer ask(PageDialogRequest::Kind kind, const QUrl& origin, const QString& message,
                          const QString& defaultValue = {});
