@@ -111,7 +111,7 @@ PageDialogAnswer PageDialogRunner::ask(PageDialogRequest::Kind kind, const QUrl&
         return cancelled(kind);
     const QString site = siteName(origin);
     const bool offerBlocking = inARow() || m_askedOutOfSight;
-    // The question before a page is left comes of the user's own leaving it.
+    // The question before a page is left comes of the user's own leaving it: never held.
     if (holdsOutOfSight && kind != PageDialogRequest::Leave && !inSight()) {
         m_askedOutOfSight = true;
         if (mayComeForward()) {
