@@ -23,6 +23,10 @@ TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
       m_iconifyWait(new QTimer(m_icon.get())) {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, [this] {
+        if (m_messageClicked)
+            m_messageClicked();
+    });
     m_badgeTimer->setSingleShot(true);
     m_badgeTimer->setInterval(BadgeInterval);
     QObject::connect(m_badgeTimer, &QTimer::timeout, m_icon.get(), [this] { drawUnreadCount(); });
@@ -80,6 +84,15 @@ void TCoolTrayIcon::drawUnreadCount() {
     m_icon->setIcon(trayIconWithCount(m_plainIcon, m_unreadCount));
 }
 
+void TCoolTrayIcon::showMessage(const QString& title, const QString& text, const QIcon& icon,
+                                std::function<void()> clicked) {
+    m_messageClicked = std::move(clicked);
+    if (icon.isNull())
+        m_icon->showMessage(title, text);
+    else
+        m_icon->showMessage(title, text, icon);
+}
+
 void TCoolTrayIcon::bindEvent(const std::string& eventName, const PublishedMethod& handler) {
     if (eventName == "OnDblClick")
         OnDblClick = eventHandler<TNotifyEvent>(handler, eventName);
@@ -104,6 +117,10 @@ void TCoolTrayIcon::Loaded() {
         form->window().onRemadeHidden = [this, form] { mainWindowRemade(form->window()); };
     }
     installWindowRecall(*m_icon, [this] { ShowFromTray(); });
+    installWaitingNotice(
+        *m_icon, [this](const QString& title, const QString& text, std::function<void()> show) {
+            showMessage(title, text, {}, std::move(show));
+        });
     m_icon->setVisible(m_iconVisible);
     auto* watcher = new TrayHostWatcher(m_icon.get());
     QObject::connect(watcher, &TrayHostWatcher::trayAppeared, m_icon.get(),

@@ -5,6 +5,7 @@
 
 #include <QSystemTrayIcon>
 #include <chrono>
+#include <functional>
 
 class FormWindow;
 class QTimer;
@@ -36,6 +37,11 @@ public:
     static constexpr std::chrono::milliseconds IconifyWait{2000};
 
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
+
+    // Shows a message at the icon (a null icon: the information one); a click on it runs
+    // clicked, which goes with the next message shown: a click is on the last one.
+    void showMessage(const QString& title, const QString& text, const QIcon& icon,
+                     std::function<void()> clicked);
 
     // Draws the count of unread things on the icon, within BadgeInterval; 0 gives the plain
     // icon back.
@@ -75,6 +81,7 @@ private:
     QTimer* m_badgeTimer;
     QTimer* m_iconifyWait;
     TNotifyEvent m_notHidden; // called when the iconify asked for does not come
+    std::function<void()> m_messageClicked;
     std::string m_popupMenuName;
     TPopupMenu* m_popupMenu = nullptr;
 };
