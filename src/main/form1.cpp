@@ -273,6 +273,7 @@ void TForm1::showUnreadCount() {
             titles.push_back(serviceView(entry).browser.view().title());
     }
     std::vector<std::u16string_view> views;
+    views.reserve(titles.size());
     for (const QString& title : titles)
         views.emplace_back(reinterpret_cast<const char16_t*>(title.utf16()),
                            static_cast<std::size_t>(title.size()));

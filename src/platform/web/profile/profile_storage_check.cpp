@@ -19,7 +19,7 @@
 
 namespace {
 // What a store must take at the least for a session's cookies to be written.
-constexpr qint64 probeSize = 64 * 1024;
+constexpr qint64 probeSize = qint64(64) * 1024;
 // Both ends of a folder's path tell where it is.
 constexpr qsizetype shownPathLength = 200;
 
