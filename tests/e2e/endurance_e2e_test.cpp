@@ -7,6 +7,7 @@
 namespace {
 constexpr int Cycles = 1000;
 constexpr int WarmUpCycles = 20;
+constexpr long long TreeGrowthKib = 10 * 1024;
 } // namespace
 
 // A long day in the tray: the window hidden and shown and the tabs switched many times over.
@@ -63,9 +64,11 @@ TEST_F(Endurance, AThousandHideShowCyclesAndTabSwitchesKeepMemoryWhereItWas) {
     const Memory after = settledMemory();
     EXPECT_TRUE(stillRunning());
     // The pages' own scripts grow each renderer's heap a little over the cycles (about 1 MiB
-    // each in a thousand); the tree may grow by 5 % of its size, the program's own process,
-    // where the views, their frames and their handlers live, by 5 % of its own.
-    EXPECT_LE(after.treeOwn - before.treeOwn, before.treePss / 20)
+    // each in a thousand, 7 to 8 MiB for the tree); the tree may grow by 10 MiB, the program's
+    // own process, where the views, their frames and their handlers live, by 5 % of its own.
+    // Not by a share of the tree's PSS: that shrinks as other browsers on the machine (tests
+    // running beside this one) share its libraries.
+    EXPECT_LE(after.treeOwn - before.treeOwn, TreeGrowthKib)
         << "anon+shmem " << before.treeOwn << " KiB before, " << after.treeOwn << " KiB after";
     EXPECT_LE(after.programOwn, before.programOwn + before.programOwn / 20)
         << "the program's process: anon+shmem " << before.programOwn << " KiB before, "
