@@ -34,6 +34,8 @@ public:
 
     // The user has stopped the page's dialogs.
     bool blocked() const { return m_blocked; }
+    // One of them is up, its page's script waiting for the answer.
+    bool asking() const { return m_asking; }
 
 private:
     bool inARow() const;
@@ -41,4 +43,5 @@ private:
     QWebEnginePage& m_page;
     QElapsedTimer m_sinceLastClosed; // not started: none closed since the last navigation
     bool m_blocked = false;
+    bool m_asking = false;
 };

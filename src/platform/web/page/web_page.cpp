@@ -10,7 +10,7 @@
 
 WebPage::WebPage(WebContext& context, QObject* parent)
     : QWebEnginePage(&context.profile(), parent), m_context(context),
-      m_externalLinks(new ExternalLinkPrompt(*this)) {
+      m_externalLinks(new ExternalLinkPrompt(*this)), m_leaving(new PageLeaving(*this)) {
     askForLogins(*this);
 }
 
@@ -48,10 +48,11 @@ bool WebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) 
     static const QString leaveQuestion = QCoreApplication::translate(
         "QWebEnginePage",
         "Are you sure you want to leave this page? Changes that you made may not be saved.");
-    return m_dialogs
-        .ask(msg == leaveQuestion ? PageDialogRequest::Leave : PageDialogRequest::Confirm,
-             securityOrigin, msg)
-        .accepted;
+    if (msg != leaveQuestion)
+        return m_dialogs.ask(PageDialogRequest::Confirm, securityOrigin, msg).accepted;
+    const bool leave = m_dialogs.ask(PageDialogRequest::Leave, securityOrigin, msg).accepted;
+    m_leaving->takeAnswer(leave);
+    return leave;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,

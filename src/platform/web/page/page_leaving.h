@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class WebPage;
+
+// Whether a page may go for good (its window closed, the program ended), asked as Chromium asks
+// before it closes a tab: the page's beforeunload handler runs, and the question it may ask comes
+// up over it, naming its site. The engine goes on without an answer from a renderer that hangs.
+// A page with nothing to ask goes at once: one that has shown no document, one asleep with its
+// renderer gone, one whose own dialog is up (its script waits on that, not on this).
+class PageLeaving : public QObject {
+    Q_OBJECT
+public:
+    explicit PageLeaving(WebPage& page);
+
+    // Whether asking would ask the page anything.
+    bool hasQuestion() const;
+
+    // answered(true) once the page may go, answered(false) once the user stays on it; at once
+    // when it has no question. Asked again meanwhile, it waits for the same answer.
+    void ask(std::function<void(bool leave)> answered);
+
+    // The user's answer to the page's question before it is left.
+    void takeAnswer(bool leave);
+
+signals:
+    // The page closed its window itself (window.close()), not in answer to an asking.
+    void closedByPage();
+
+private:
+    void answer(bool leave);
+
+    WebPage& m_page;
+    std::vector<std::function<void(bool)>> m_waiting;
+};
