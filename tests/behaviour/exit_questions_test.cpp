@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <future>
+#include <utility>
 #include <vector>
 
 // What the tray menu's 退出 asks before the program ends. The answers here keep the program:
@@ -114,7 +116,7 @@ protected:
 };
 
 namespace {
-enum class Where { ShownTab, TabInTheTray, Popup };
+enum class Where { ShownTab, TabInTheTray, FrozenTab, Popup };
 
 struct AskingPageCase {
     const char* what;
@@ -124,6 +126,7 @@ struct AskingPageCase {
 const AskingPageCase askingPageCases[] = {
     {"the mail tab on show", Where::ShownTab},
     {"the mail tab, the window in the tray on another tab", Where::TabInTheTray},
+    {"the mail tab asleep behind another, its scripts frozen", Where::FrozenTab},
     {"a popup the mail page opened", Where::Popup},
 };
 } // namespace
@@ -147,11 +150,20 @@ TEST_F(ExitQuestions, APageThatAsksBeforeItIsLeftIsAskedNamedAndStayingKeepsTheP
             ASSERT_TRUE(loadTestPageAnew(*form->EmbeddedWB1, mailHost, "/draft", askingDraft));
         }
         ASSERT_TRUE(clickUntilTaken(*asking));
-        if (c.where == Where::TabInTheTray) {
+        if (c.where == Where::TabInTheTray || c.where == Where::FrozenTab) {
             form->EmbeddedWB2->Tag = 1; // as after its first show: showing its tab loads nothing
             form->NxPageControl1->setActivePage(form->tsCalendar);
+        }
+        if (c.where == Where::TabInTheTray) {
             form->CoolTrayIcon1->HideToTray();
             ASSERT_TRUE(processEventsUntil([&] { return !form->Visible(); }));
+        }
+        QWebEnginePage& page = *asking->page();
+        if (c.where == Where::FrozenTab) {
+            // As a page with text typed into it sleeps once hidden a while.
+            ASSERT_TRUE(processEventsUntil([&] { return !page.isVisible(); }));
+            page.setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+            ASSERT_EQ(page.lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
         }
         // Asked again after staying, it asks again.
         for (int exit = 1; exit <= 2; ++exit) {
@@ -229,6 +241,44 @@ TEST_F(ExitQuestions, EachPageThatAsksIsAskedInTurnAndStayingAtAnyEndsTheAsking)
         << "on the page kept";
     EXPECT_EQ(form->EmbeddedWB1->view().url().path().toStdString(), "/draft");
     EXPECT_EQ(form->EmbeddedWB2->view().url().path().toStdString(), "/calendar-draft");
+}
+
+TEST_F(ExitQuestions, ATabLoadingItsFirstPageWhenTheUserStaysLoadsItAllTheSame) {
+    // The reader's first page comes only once the question was answered.
+    // Sent at the latest as the case ends, so that the server's thread is not held for good.
+    struct Release {
+        std::promise<void> promise;
+        bool done = false;
+        void operator()() {
+            if (!std::exchange(done, true))
+                promise.set_value();
+        }
+        ~Release() { (*this)(); }
+    } release;
+    const std::shared_future<void> sent = release.promise.get_future().share();
+    fakeServer().setResponder(portalHost, "/first", [sent](const RecordedRequest&) {
+        sent.wait();
+        return FakeResponse{200, {}, "<p>第一页</p>"};
+    });
+    ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, mailHost, "/draft", askingDraft));
+    ASSERT_TRUE(clickUntilTaken(form->EmbeddedWB1->view()));
+    TEmbeddedWB& reader = *form->EmbeddedWB3;
+    reader.view().load(QUrl(QString::fromStdString("http://" + portalHost + "/first")));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return fakeServer().countRequests(portalHost, "/first") > 0; }));
+
+    Answers answers(QStringLiteral("留下"), *form);
+    chooseExit();
+    ASSERT_TRUE(processEventsUntil([&] { return !answers.questions.empty(); }))
+        << "ended without asking";
+    settle();
+    EXPECT_TRUE(stillOn());
+    release();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return runScript(reader, "document.body ? document.body.innerText : ''").toString() ==
+               QStringLiteral("第一页");
+    })) << "at "
+        << reader.view().url().toString().toStdString();
 }
 
 namespace {

@@ -15,10 +15,10 @@ PageLeaving::PageLeaving(WebPage& page) : QObject(&page), m_page(page) {
 }
 
 bool PageLeaving::hasQuestion() const {
-    // Asking a page still on its first navigation would cancel it (a popup's download).
-    return m_page.history()->count() > 0 &&
-           m_page.lifecycleState() != QWebEnginePage::LifecycleState::Discarded &&
-           !m_page.dialogs().asking();
+    // Asking cancels the page's navigation under way, which for a page still on its first would
+    // leave it blank were the user to stay. A page whose dialog is up cannot run its handler
+    // until the dialog is answered, and the engine would wait for it.
+    return m_page.history()->count() > 0 && !m_page.dialogs().asking();
 }
 
 void PageLeaving::ask(std::function<void(bool leave)> answered) {
@@ -29,9 +29,6 @@ void PageLeaving::ask(std::function<void(bool leave)> answered) {
     m_waiting.push_back(std::move(answered));
     if (m_waiting.size() > 1)
         return;
-    // A frozen page's scripts would not run: the engine would take its silence for a yes.
-    if (m_page.lifecycleState() == QWebEnginePage::LifecycleState::Frozen)
-        m_page.setLifecycleState(QWebEnginePage::LifecycleState::Active);
     m_page.triggerAction(QWebEnginePage::RequestClose);
 }
 
