@@ -2,7 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES2/gl2.h>
 #include <cstring>
 #include <fcntl.h>
 #include <system_error>
@@ -23,6 +22,9 @@ bool hasOpenableRenderNode(const std::filesystem::path& folder) {
 }
 
 namespace {
+// glGetString's name for the renderer, from OpenGL's own headers, which EGL's do not bring.
+constexpr unsigned int glRenderer = 0x1F01;
+
 bool hasExtension(const char* extensions, const char* name) {
     if (!extensions)
         return false;
@@ -66,9 +68,9 @@ std::string rendererOf(EGLDisplay display) {
     EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceWanted);
     std::string renderer;
     if (surface != EGL_NO_SURFACE && eglMakeCurrent(display, surface, surface, context)) {
-        auto getString =
-            reinterpret_cast<const GLubyte* (*)(GLenum)>(eglGetProcAddress("glGetString"));
-        const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+        auto getString = reinterpret_cast<const unsigned char* (*)(unsigned int)>(
+            eglGetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(glRenderer) : nullptr;
         if (name)
             renderer = reinterpret_cast<const char*>(name);
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

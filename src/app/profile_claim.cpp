@@ -55,19 +55,26 @@ std::filesystem::path programDataFolder() {
     return std::filesystem::path(home ? home : "") / ".local/share" / ProgramName;
 }
 
-ProfileClaim claimProfileForThisCopy(const std::string& display) {
-    const std::filesystem::path folder = programDataFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::filesystem::path path = folder / "instance.lock";
+namespace {
+// The user's own runtime folder, as the session makes it: absolute, a folder of this user's
+// that no one else may enter. Empty where there is none.
+std::filesystem::path privateRuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || *runtime != '/')
+        return {};
+    struct stat folder {};
+    if (::lstat(runtime, &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+        folder.st_uid != ::geteuid() || (folder.st_mode & 077) != 0)
+        return {};
+    return runtime;
+}
+
+ProfileClaim claimWithLock(const std::filesystem::path& path, const std::string& display) {
     const int lock = openLock(path);
     if (lock < 0) {
-        const int openError = errno;
-        if (!std::filesystem::is_directory(folder, error))
-            return {};
         return {ProfileClaim::Impossible,
                 {},
-                "cannot lock the profile with " + path.string() + " (" + whyNot(openError) +
+                "cannot lock the profile with " + path.string() + " (" + whyNot(errno) +
                     "): not starting, so that no two copies share it"};
     }
     struct stat file {};
@@ -92,4 +99,20 @@ ProfileClaim claimProfileForThisCopy(const std::string& display) {
     ProfileClaim held{ProfileClaim::HeldByOther, recordedDisplay(lock), {}};
     ::close(lock);
     return held;
+}
+} // namespace
+
+ProfileClaim claimProfileForThisCopy(const std::string& display) {
+    const std::filesystem::path folder = programDataFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder, error))
+        return claimWithLock(folder / "instance.lock", display);
+    // With no folder for the profile each copy runs off the record, yet two copies on two
+    // displays would still be two tray icons and two windows for one user: the lock goes in
+    // the user's runtime folder then, where no other user can hold it.
+    const std::filesystem::path runtime = privateRuntimeFolder();
+    if (runtime.empty())
+        return {};
+    return claimWithLock(runtime / (std::string(ProgramName) + "-instance.lock"), display);
 }

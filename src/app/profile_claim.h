@@ -22,6 +22,7 @@ struct ProfileClaim {
 // Claims the profile for this copy with a lock in its folder, held until the process ends
 // (a killed copy's lock goes with it), and records this copy's display in it. Two starts at the
 // same moment both find no window, and only one may go on, or one copy's cookies are lost.
-// Where the folder cannot be made, there is no profile to share and the start goes ahead; a
-// lock that is there and cannot be taken (a folder, a link, unreadable) is Impossible.
+// Where the folder cannot be made, the lock is taken in the user's runtime folder instead
+// (XDG_RUNTIME_DIR; without one the start goes ahead); a lock that is there and cannot be taken
+// (a folder, a link, unreadable) is Impossible.
 ProfileClaim claimProfileForThisCopy(const std::string& display);

@@ -4,6 +4,7 @@
 #include "components/t_application.h"
 #include "display_loss.h"
 #include "engine_loss_notice.h"
+#include "exit_deadline.h"
 #include "form1.h"
 #include "harmless_messages.h"
 #include "program_environment.h"
@@ -23,6 +24,11 @@ namespace {
 // A copy that started afresh because the engine could no longer start renderers, and meets
 // that again this soon, ends instead of starting afresh in a loop.
 constexpr auto RestartsAtLeastApart = std::chrono::minutes(1);
+// The end of a run, from its message loop's return: the pages and the profile go in well under
+// a second; past the first limit the engine waits on a helper that will not answer. The second
+// leaves room for the profile's writing after that (up to 5 s on a slow disk).
+constexpr auto HelpersAnswerWithin = std::chrono::seconds(3);
+constexpr auto EndWithin = std::chrono::seconds(10);
 
 QWidget* shownWindow() {
     return Form1->Visible() ? &Form1->window() : nullptr;
@@ -94,6 +100,8 @@ int runApplication(int argc, char** argv, WatchedRun* watch) {
             &web.rendererLaunches(), &RendererLaunches::unavailable, whenRenderersCannotStart);
         exitCode = Application->Run();
         QObject::disconnect(renderersWatch);
+        armExitDeadline(HelpersAnswerWithin, EndWithin,
+                        startAfreshWith && watch ? 0 : (engineLost ? 1 : exitCode));
     }
     if (startAfreshWith && watch) {
         // The watching launcher starts the program again, once this run has ended.

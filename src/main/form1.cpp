@@ -23,7 +23,6 @@
 #include "web/profile/web_context.h"
 
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWebEngineView>
 #include <array>
@@ -174,19 +173,14 @@ WebHosts TForm1::webHosts() {
 void TForm1::presentNotifications() {
     DesktopNotifications& notifications = m_web.notifications();
     notifications.onClicked = [this](const QUrl& origin) { showServiceAt(origin); };
-    QSystemTrayIcon& tray = CoolTrayIcon1->trayIcon();
-    notifications.showInTray = [&tray](const QString& title, const QString& message,
-                                       const QIcon& icon) {
-        if (icon.isNull())
-            tray.showMessage(title, message);
-        else
-            tray.showMessage(title, message, icon);
-    };
-    QObject::connect(&tray, &QSystemTrayIcon::messageClicked, &window(),
-                     [shown = QPointer<DesktopNotifications>(&notifications)] {
-                         if (shown)
-                             shown->trayMessageClicked();
-                     });
+    notifications.showInTray =
+        [tray = CoolTrayIcon1, shown = QPointer<DesktopNotifications>(&notifications)](
+            const QString& title, const QString& message, const QIcon& icon) {
+            tray->showMessage(title, message, icon, [shown] {
+                if (shown)
+                    shown->trayMessageClicked();
+            });
+        };
 }
 
 // The service whose page is on the site now, else the one that starts there: a page may have
@@ -316,8 +310,10 @@ void TForm1::endProgram() {
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = Tag == 1;
+    // Where the window can go neither to a tray nor to the task bar, closing it is the only
+    // way out left, and ends the program as 退出 does.
     if (!CanClose)
-        CoolTrayIcon1->HideToTray();
+        CoolTrayIcon1->HideToTray([this](TObject* Sender) { N4Click(Sender); });
 }
 
 void TForm1::CoolTrayIcon1DblClick(TObject*) {

@@ -83,6 +83,9 @@ std::string targetOf(const std::string& address) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // The cases' names need no display, no engine and no servers: CTest reads them at build time.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     // A home of its own, so the profile starts empty and nothing leaks into the user's; the
     // default browser is a recording stand-in.
     home = std::make_unique<ScratchHome>();

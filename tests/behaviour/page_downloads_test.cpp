@@ -266,6 +266,7 @@ TEST_F(PageDownloads, ADownloadThatCannotBeWrittenSaysSo) {
         << "names the file: " << text.toStdString();
     EXPECT_TRUE(text.contains(downloadFolder())) << text.toStdString();
     EXPECT_EQ(saved(), "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the program's windows are held up";
     failureNotice()->close();
 }
 

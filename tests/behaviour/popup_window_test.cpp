@@ -553,3 +553,46 @@ TEST_F(PopupWindows, TheOriginLineFollowsThePopupAcrossSitesAndCutsALongOriginIn
     EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
     EXPECT_EQ(line->focusPolicy(), Qt::NoFocus) << "Tab never stops in it";
 }
+
+namespace {
+struct ShownHostCase {
+    const char* what;
+    std::string host; // as the address has it
+    QString shown;
+};
+
+const ShownHostCase shownHostCases[] = {
+    {"a host in one script", "xn--fsqu00a.com", QStringLiteral("例子.com")},
+    {"Cyrillic o in a Latin name, a look-alike of the sign-in", "accounts.xn--ggle-55da.com",
+     QStringLiteral("accounts.xn--ggle-55da.com")},
+};
+} // namespace
+
+TEST_F(PopupWindows, APopupAndItsDialogsNameALookAlikeHostInItsXnForm) {
+    for (const ShownHostCase& test : shownHostCases) {
+        SCOPED_TRACE(test.what);
+        fakeServer().setPage(test.host, "/signin", "<title>登录</title>登录");
+        ASSERT_NO_FATAL_FAILURE(
+            clickInMailPage(clickablePage("div", popupOnClick("http://" + test.host + "/signin"))));
+        const QPointer<PopupWindow> popup = waitForPopup();
+        ASSERT_TRUE(popup);
+        OriginLine* line = originLineOf(*popup);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(processEventsUntil([&] {
+            return popup->windowTitle() == test.shown + QStringLiteral(" - 登录");
+        })) << popup->windowTitle().toStdString();
+        EXPECT_EQ(line->origin().toStdString(), ("http://" + test.shown).toStdString());
+
+        QString site;
+        DialogAnswerer answerer([&](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                site = box->informativeText();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        runScript(popup->view(), QStringLiteral("alert('请输入密码'); 'after'"));
+        ASSERT_TRUE(answerer.waitForDialog());
+        EXPECT_EQ(site.toStdString(), ("此消息来自 " + test.shown).toStdString());
+        popup->close();
+        ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    }
+}

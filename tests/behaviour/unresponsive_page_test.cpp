@@ -90,9 +90,10 @@ protected:
     static CrashNotice* notice(QWebEngineView& view) { return view.findChild<CrashNotice*>(); }
 
     // Until the page's own scripts stop answering: the message may come after a script asked.
+    // A page on a busy machine may take a few hundred milliseconds to answer without hanging.
     static bool waitUntilHung(QWebEngineView& view) {
         return processEventsUntil(
-            [&] { return !pageAnswers(view, std::chrono::milliseconds(300)); });
+            [&] { return !pageAnswers(view, std::chrono::milliseconds(1500)); });
     }
 
     static bool waitForBox() {
@@ -113,7 +114,7 @@ TEST_F(UnresponsivePage, AHungPageAsksInABoxNamingItsSiteAndWaitingKeepsItAndAsk
     tellPage(view, QStringLiteral("'hang'"));
     ASSERT_TRUE(waitForBox());
     QMessageBox* box = hungPageBox();
-    EXPECT_TRUE(box->text().contains(siteName(view.url()))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(siteName(view.url(), {}))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(boxTitle)) << box->text().toStdString();
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the tray and other pages go on";
@@ -218,8 +219,8 @@ TEST_F(UnresponsivePage, F5OnAHungPageEndsItsRendererAndLoadsItAgain) {
 
 TEST_F(UnresponsivePage, F5OnAPageThatJustStartedToHangLoadsItAgainWithoutAsking) {
     QWebEngineView& view = mail().view();
-    // Long enough that the F5 comes before any box would.
-    watchOf(view).setDelay(std::chrono::seconds(3));
+    // Long enough that the F5 comes before any box would, the wait for the hang included.
+    watchOf(view).setDelay(std::chrono::seconds(6));
     tellPage(view, QStringLiteral("'hang'"));
     ASSERT_TRUE(waitUntilHung(view));
     QTest::keyClick(view.focusProxy(), Qt::Key_F5);
@@ -266,7 +267,7 @@ TEST_F(UnresponsivePage, AHiddenPageThatHangsIsAskedAboutOnlyOnceShown) {
     EXPECT_EQ(hungPageBox(), nullptr) << "a hidden page is not asked about";
     show(0);
     ASSERT_TRUE(waitForBox());
-    EXPECT_TRUE(hungPageBox()->text().contains(siteName(view.url())));
+    EXPECT_TRUE(hungPageBox()->text().contains(siteName(view.url(), {})));
     show(1);
     EXPECT_TRUE(processEventsUntil([] { return hungPageBox() == nullptr; }))
         << "the box goes with its page";

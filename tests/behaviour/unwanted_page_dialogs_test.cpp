@@ -43,6 +43,48 @@ QString labelTexts(const QWidget* dialog) {
     return texts.join('\n');
 }
 
+// The text of the tray's message on show, empty when none is.
+QString trayMessage() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QBalloonTip") && window->isVisible())
+            return labelTexts(window);
+    }
+    return {};
+}
+
+// A step of the user's, taken from a timer once ready holds, or once the time after the step
+// before is up: a dialog waiting for its page runs an event loop of its own, which the test's
+// code is under until the dialog is answered.
+struct UserStep {
+    std::function<bool()> ready;
+    std::function<void()> act;
+    std::chrono::milliseconds after{0};
+};
+
+class UserSteps {
+public:
+    explicit UserSteps(std::vector<UserStep> steps) : m_steps(std::move(steps)) {
+        m_sinceLast.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (done())
+                return;
+            const UserStep& step = m_steps[m_next];
+            if (step.ready ? !step.ready() : m_sinceLast.elapsed() < step.after.count())
+                return;
+            m_steps[m_next++].act();
+            m_sinceLast.start();
+        });
+        m_timer.start(50);
+    }
+    bool done() const { return m_next == m_steps.size(); }
+
+private:
+    std::vector<UserStep> m_steps;
+    size_t m_next = 0;
+    QElapsedTimer m_sinceLast;
+    QTimer m_timer;
+};
+
 void accept(QWidget* dialog) {
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
 }
@@ -137,6 +179,119 @@ TEST_F(UnwantedPageDialogs, ADialogOfAHiddenWindowComesOverTheWindowShownOnThePa
         EXPECT_TRUE(place.windowShown);
         EXPECT_TRUE(place.overTheWindow);
         EXPECT_EQ(place.activePage, form->*c.page);
+    }
+}
+
+// A page out of sight alerting a while after each alert was closed, as a reminder that nags
+// does: its first alert brings the window back on its tab, the next, within the minute, waits
+// for the user to show the page, the tray's message saying so, and past the minute comes
+// forward again; either way it offers the block box.
+TEST_F(UnwantedPageDialogs, AHiddenPagesNextDialogWaitsUntilThePageIsShownAndOffersTheBlockBox) {
+    ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "needs the test desktop's tray";
+    enum class Way { TabShown, MessageClicked, IntervalPast };
+    struct Case {
+        const char* name;
+        TNxTabSheet* TForm1::*page;
+        TEmbeddedWB* TForm1::*browser;
+        std::string host;
+        Way way;
+    };
+    const Case cases[] = {
+        {"the user shows its tab once the window is back", &TForm1::tsCalendar,
+         &TForm1::EmbeddedWB2, portalHost, Way::TabShown},
+        {"the user clicks the tray's message", &TForm1::tsTranslate, &TForm1::EmbeddedWB4,
+         TranslateHost, Way::MessageClicked},
+        // A minute, shortened here.
+        {"the page's time between comings forward is past", &TForm1::tsGTD, &TForm1::EmbeddedWB5,
+         TaskListHost, Way::IntervalPast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEmbeddedWB& browser = *(form->*c.browser);
+        TNxTabSheet* page = form->*c.page;
+        // As after its first show: showing its tab again loads nothing.
+        browser.Tag = 1;
+        ASSERT_TRUE(loadTestPage(browser, c.host, "/nagging", "<!doctype html><p>nagging</p>"));
+        const std::chrono::milliseconds interval = PageDialogRunner::InARow * 2;
+        if (c.way == Way::IntervalPast)
+            browser.page().dialogs().setComeForwardEvery(interval);
+        const auto putAway = [&] {
+            form->NxPageControl1->setActivePage(form->tsGMail);
+            form->CoolTrayIcon1->HideToTray();
+            return processEventsUntil([&] { return !form->Visible(); });
+        };
+        ASSERT_TRUE(putAway());
+
+        std::vector<bool> offered;
+        std::vector<DialogPlace> places;
+        DialogAnswerer answerer(
+            [&](QWidget* dialog) {
+                const auto* box = dialog->findChild<QCheckBox*>();
+                offered.push_back(box && box->isVisible() && box->text() == blockText);
+                places.push_back(placeOf(*dialog, *form));
+                accept(dialog);
+            },
+            DialogAnswerer::Every);
+        runScript(browser, later("alert('提醒')"));
+        ASSERT_TRUE(processEventsUntil([&] { return offered.size() == 1; }));
+        EXPECT_FALSE(offered[0]);
+        EXPECT_TRUE(places[0].windowShown) << "the first comes forward";
+        EXPECT_EQ(places[0].activePage, page);
+
+        ASSERT_TRUE(putAway());
+        // Past the time in a row: the next comes as a person's reminder would, not as a loop's.
+        processEventsFor((c.way == Way::IntervalPast ? interval : PageDialogRunner::InARow) +
+                         std::chrono::milliseconds(500));
+        // What the user sees and does while the dialog waits, which it does in an event loop of
+        // its own, over the test's code: each step from a timer, once the one before is done.
+        // The short looks have nothing to wait on: what must not happen would come within
+        // moments of the alert or of the window's return.
+        const QString site = QString::fromStdString(c.host);
+        QString message;
+        size_t dialogsWhileHidden = 0, dialogsOnAnotherTab = 0;
+        bool hiddenMeanwhile = false;
+        TNxTabSheet* activeMeanwhile = nullptr;
+        std::vector<UserStep> steps;
+        if (c.way != Way::IntervalPast)
+            steps = {
+                {[&] { return trayMessage().contains(site); }, [&] { message = trayMessage(); }},
+                {nullptr,
+                 [&] {
+                     dialogsWhileHidden = offered.size();
+                     hiddenMeanwhile = !form->Visible();
+                     if (c.way == Way::TabShown)
+                         form->CoolTrayIcon1->ShowFromTray();
+                     else
+                         emit form->CoolTrayIcon1->trayIcon().messageClicked();
+                 },
+                 std::chrono::milliseconds(1500)},
+            };
+        if (c.way == Way::TabShown) {
+            steps.push_back({[&] { return form->window().isVisible(); }, [] {}});
+            steps.push_back({nullptr,
+                             [&] {
+                                 dialogsOnAnotherTab = offered.size();
+                                 activeMeanwhile = form->NxPageControl1->ActivePage();
+                                 form->NxPageControl1->setActivePage(page);
+                             },
+                             std::chrono::milliseconds(1000)});
+        }
+        UserSteps user(std::move(steps));
+        runScript(browser, later("alert('再次提醒')"));
+        ASSERT_TRUE(processEventsUntil([&] { return offered.size() == 2; }));
+        if (c.way != Way::IntervalPast) {
+            EXPECT_TRUE(user.done()) << "the dialog came before the user showed its page";
+            EXPECT_TRUE(message.contains(site)) << "the tray's message says it waits";
+            EXPECT_EQ(dialogsWhileHidden, 1u) << "the dialog waits";
+            EXPECT_TRUE(hiddenMeanwhile) << "the window stays in the tray";
+        }
+        if (c.way == Way::TabShown) {
+            EXPECT_EQ(dialogsOnAnotherTab, 1u) << "not while its tab is not shown";
+            EXPECT_EQ(activeMeanwhile, form->tsGMail);
+        }
+        EXPECT_TRUE(offered[1]) << "the second offers the block box, however late";
+        EXPECT_TRUE(places[1].windowShown);
+        EXPECT_EQ(places[1].activePage, page);
     }
 }
 

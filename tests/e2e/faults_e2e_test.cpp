@@ -329,8 +329,9 @@ class EngineFaultIn : public EngineFault, public testing::WithParamInterface<boo
 TEST_P(EngineFaultIn, TheProgramComesBackOnItsOwnWhereItWasTellingTheUserOnce) {
     const bool inTray = GetParam();
     ASSERT_TRUE(showTab(x11, window, CalendarTab));
-    if (inTray)
+    if (inTray) {
         ASSERT_TRUE(hideToTray());
+    }
     ASSERT_TRUE(waitUntilCookieIsOnDisk());
     ASSERT_NO_FATAL_FAILURE(bringDown(SIGSEGV));
 
@@ -408,8 +409,9 @@ TEST_F(EngineFault, AStopOrAKillOfTheProgramsProcessNeverBringsItBack) {
         const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
         ASSERT_TRUE(exitCode.has_value()) << "the launcher ends with its program";
         EXPECT_EQ(pelorin->crashed(), stop.crashed) << pelorin->endReport();
-        if (!stop.crashed)
+        if (!stop.crashed) {
             EXPECT_EQ(*exitCode, 0) << pelorin->endReport();
+        }
         EXPECT_EQ(mailStarts(), starts) << "not started again";
         ASSERT_TRUE(
             x11.waitUntil([&] { return !mainWindow().has_value(); }, std::chrono::seconds(10)));

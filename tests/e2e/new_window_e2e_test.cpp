@@ -97,25 +97,30 @@ TEST_F(NewWindowEndToEnd, AClickedForeignLinkGoesToTheDefaultBrowserAScriptedOne
     EXPECT_EQ(server.countRequests("elsewhere.example", "/popup"), 0);
 }
 
-TEST_F(NewWindowEndToEnd, AThousandRequestsInABurstStillRouteAndLeaveTheProgramResponsive) {
+// With no click behind them, a page's requests take the tab once per load: the first routes,
+// the burst after it is refused.
+TEST_F(NewWindowEndToEnd, AnUnaskedBurstRoutesItsFirstAndLeavesTheProgramResponsive) {
     const std::string burst =
-        "var targets = ['" + calendarStart + "', 'http://elsewhere.example/x', 'http://" +
-        std::string(TaskListHost) + "/list', 'javascript:void(0)', 'http://" + mailHost +
+        "window.open('http://" + portalHost + readerTarget +
+        "');"
+        "var targets = ['" +
+        calendarStart + "', 'http://elsewhere.example/x', 'http://" + std::string(TaskListHost) +
+        "/list', 'javascript:void(0)', 'http://" + mailHost +
         "/mail/x'];"
         "for (var i = 0; i < 1000; ++i) window.open(targets[i % 5] + '#' + i);"
-        "window.open('http://" +
-        portalHost + readerTarget + "'); fetch('/__report?burst-done');";
+        "fetch('/__report?burst-done');";
     const xcb_window_t window =
         startWithMailPage(page("<script>setTimeout(function(){" + burst + "}, 500);</script>"));
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(server.waitForRequest(mailHost, "/__report?burst-done", std::chrono::seconds(150)));
     ASSERT_TRUE(server.waitForRequest(portalHost, readerTarget, std::chrono::seconds(30)))
-        << "routing still lands on the reader";
+        << "routing lands on the reader";
     ASSERT_TRUE(clickTab(x11, window, 3));
     EXPECT_TRUE(server.waitForRequest(TranslateHost, "/translate_t", std::chrono::seconds(15)))
         << "a tab switch right after the burst still works";
     waitUntilServerIsQuiet();
-    EXPECT_EQ(server.countRequests(portalHost, "/calendar/render"), 1);
+    EXPECT_EQ(server.countRequests(portalHost, "/calendar/render"), 0)
+        << "the burst did not take the tab again";
     EXPECT_EQ(server.countRequests(portalHost, readerTarget), 1);
     EXPECT_EQ(server.countRequests("elsewhere.example", "/x"), 0);
     EXPECT_TRUE(home.recordedXdgOpenCalls().isEmpty());

@@ -38,9 +38,10 @@ function remind() {
     setTimeout(function() { passing.close(); }, 1500);
   }, 500);
 }
+// On a busy machine two questions may be out at once: the answer after the first "yes" is late.
 setInterval(function() {
   if (!reminded)
-    fetch('/go').then(r => r.text()).then(t => { if (t.trim() === 'yes') remind(); });
+    fetch('/go').then(r => r.text()).then(t => { if (t.trim() === 'yes' && !reminded) remind(); });
 }, 300);
 )");
 }
@@ -294,6 +295,42 @@ setInterval(function() {
 
     ASSERT_TRUE(notifications.click(reminder->value("id").toInteger()));
     EXPECT_TRUE(backOnTheCalendar()) << "the calendar's reminder still answers its click";
+}
+
+// Two mails come in at once, each with a notification of its own and no tag: both stay on the
+// desktop, each with the program's icon and desktop entry, and the first still answers its click.
+TEST_F(DesktopNotifications, TwoUntaggedNotificationsBothStayAndCarryTheProgramsIconAndEntry) {
+    tls.setPage("/calendar/secure", colouredHtml(colouredPages[CalendarTab].colour, R"(
+let sent = false;
+setInterval(function() {
+  if (!sent)
+    fetch('/go').then(r => r.text()).then(t => {
+      if (t.trim() !== 'yes' || sent) return;
+      sent = true;
+      new Notification('新邮件', {body: '第一封'});
+      new Notification('新邮件', {body: '第二封'});
+    });
+}, 300);)"));
+    FakeNotificationServer notifications(supportProgram("fake-notification-server"), bus);
+    ASSERT_TRUE(notifications.isReady());
+    start();
+    openCalendarAndHide();
+    tls.setPage("/go", "yes");
+
+    const auto first = notifications.nextCall("Notify", std::chrono::seconds(30));
+    ASSERT_TRUE(first) << pelorin->stderrText().toStdString();
+    EXPECT_EQ(first->value("body").toString(), "第一封");
+    EXPECT_EQ(first->value("icon").toString(), "pelorin");
+    EXPECT_EQ(first->value("desktopEntry").toString(), "io.sourceforge.pelorin");
+    const auto second = notifications.nextCall("Notify", std::chrono::seconds(10));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->value("body").toString(), "第二封");
+    EXPECT_EQ(second->value("replaces").toInteger(), 0) << "no tag, no earlier one to replace";
+    EXPECT_NE(second->value("id").toInteger(), first->value("id").toInteger());
+    EXPECT_EQ(second->value("desktopEntry").toString(), "io.sourceforge.pelorin");
+
+    ASSERT_TRUE(notifications.click(first->value("id").toInteger()));
+    EXPECT_TRUE(backOnTheCalendar()) << "the first is still the program's";
 }
 
 // A page's megabytes of title and text reach the desktop cut to what a person reads.

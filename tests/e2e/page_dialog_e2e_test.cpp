@@ -138,7 +138,7 @@ TEST_F(PrintLoop, OnePrintDialogNamesTheSiteAndTheTrayMenuStillEndsTheProgram) {
     x11.waitUntil([&] { return printDialogs().size() > 1; }, std::chrono::seconds(2));
     const std::vector<xcb_window_t> shown = printDialogs();
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(x11.title(shown.front()), MailHost + std::string(" - 打印"));
+    EXPECT_EQ(x11.title(shown.front()), "mail - " + std::string(MailHost) + " - 打印");
     // For a person to look at: the title's Chinese and the site.
     x11.screenshot((screenshotDirectory() + "/print-dialog.png").toStdString());
 

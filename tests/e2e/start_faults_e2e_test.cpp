@@ -286,20 +286,36 @@ TEST_F(StartFaults, WithoutAUsableHomeTheStartEndsWithOneLine) {
 }
 
 TEST_F(StartFaults, AStartOnAnotherDisplayWithTheSameHomeSaysWhereTheProgramRuns) {
-    auto running = startPelorin();
-    ASSERT_TRUE(waitForMainWindowShown());
-    PrivateDisplay other;
-    ASSERT_TRUE(other.start());
-    PelorinProcess second(PELORIN_BINARY, home, server);
-    second.environment().insert("DISPLAY", other.name());
-    ASSERT_TRUE(second.start());
-    const auto exitCode = second.waitForExit(std::chrono::seconds(30));
-    ASSERT_TRUE(exitCode.has_value()) << "a second copy runs on the same profile";
-    EXPECT_EQ(*exitCode, 0);
-    const QList<QByteArray> lines = stderrLines(second);
-    ASSERT_EQ(lines.size(), 1) << second.stderrText().toStdString();
-    EXPECT_EQ(lines.front(),
-              "pelorin: Pelorin already runs on display " + qgetenv("DISPLAY") + " for this user");
-    EXPECT_TRUE(running->isRunning());
-    stop(*running);
+    // A plain file where the data folder would be: no profile folder, yet still one copy.
+    const QString blocker = home.path() + "/not-a-folder";
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString& dataHome : {QString(), blocker + "/data"}) {
+        SCOPED_TRACE(dataHome.isEmpty() ? "the profile's folder" : "no folder for the profile");
+        const auto started = [&](PelorinProcess& pelorin) {
+            if (!dataHome.isEmpty())
+                pelorin.environment().insert("XDG_DATA_HOME", dataHome);
+            return pelorin.start();
+        };
+        PelorinProcess running(PELORIN_BINARY, home, server);
+        ASSERT_TRUE(started(running));
+        ASSERT_TRUE(waitForMainWindowShown()) << running.stderrText().toStdString();
+        PrivateDisplay other;
+        ASSERT_TRUE(other.start());
+        PelorinProcess second(PELORIN_BINARY, home, server);
+        second.environment().insert("DISPLAY", other.name());
+        ASSERT_TRUE(started(second));
+        const auto exitCode = second.waitForExit(std::chrono::seconds(30));
+        ASSERT_TRUE(exitCode.has_value()) << "a second copy runs for the same user";
+        EXPECT_EQ(*exitCode, 0);
+        const QList<QByteArray> lines = stderrLines(second);
+        ASSERT_EQ(lines.size(), 1) << second.stderrText().toStdString();
+        EXPECT_EQ(lines.front(), "pelorin: Pelorin already runs on display " + qgetenv("DISPLAY") +
+                                     " for this user");
+        EXPECT_TRUE(running.isRunning());
+        stop(running);
+        ASSERT_TRUE(
+            x11.waitUntil([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
+    }
 }

@@ -60,6 +60,10 @@ manual=$prefix/$mandir/man1/pelorin.1.gz
 gzip -t "$manual" || fail "$mandir/man1/pelorin.1.gz is not gzip data"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)
 [[ -z $man_warnings ]] || fail "the manual page has faults: $man_warnings"
+# The formatter takes a stray control byte without a word, and shows it as another letter.
+if LC_ALL=C zcat "$manual" | grep -naP '[\x00-\x08\x0b-\x1f\x7f]' >"$scratch/control-bytes"; then
+    fail "the manual page holds control bytes: $(cat -A "$scratch/control-bytes")"
+fi
 man_text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$manual")
 [[ $man_text == *"pelorin - "* ]] || fail "the manual page has no NAME line for pelorin"
 # Every file the program reads or writes and every variable it follows.

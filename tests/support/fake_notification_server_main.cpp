@@ -72,6 +72,7 @@ public slots:
                          {"body", body},
                          {"actions", QJsonArray::fromStringList(actions)},
                          {"hints", QJsonArray::fromStringList(hints.keys())},
+                         {"desktopEntry", hints.value("desktop-entry").toString()},
                          {"timeout", expireTimeout},
                          {"id", static_cast<qint64>(id)}};
         if (hints.contains("image-data"))

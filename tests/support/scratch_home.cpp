@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -39,7 +41,13 @@ void ScratchHome::installRecordingXdgOpen() {
         return;
     }
     // The log's place is found from the script's own, so no path is quoted into it.
+    // ls lists the shell's descriptors from outside it, as they were at its start: in a
+    // subshell, whose redirection the shell itself never makes (it would keep its stdout on a
+    // descriptor of its own meanwhile).
     QTextStream(&file) << "#!/bin/sh\n"
+                          "(ls -l /proc/$$/fd) > \"$(dirname \"$0\")/../xdg-open.fds\"\n"
+                          "grep -E '^Sig(Blk|Ign):' /proc/$$/status >> "
+                          "\"$(dirname \"$0\")/../xdg-open.fds\"\n"
                           "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../xdg-open.log\"\n";
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -48,6 +56,28 @@ void ScratchHome::installRecordingXdgOpen() {
 
 void ScratchHome::clearRecordedXdgOpenCalls() const {
     QFile::remove(filePath("xdg-open.log"));
+}
+
+QStringList ScratchHome::recordedXdgOpenDescriptors() const {
+    QFile file(filePath("xdg-open.fds"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no list of descriptors")};
+    static const QRegularExpression entry(QStringLiteral(" (\\d+) -> (.*)$"));
+    const QString script = QFileInfo(filePath("bin/xdg-open")).canonicalFilePath();
+    QStringList inherited;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith(QLatin1String("Sig"))) {
+            if (line.section(u'\t', 1).toULongLong(nullptr, 16) != 0)
+                inherited.push_back(line);
+            continue;
+        }
+        const QRegularExpressionMatch match = entry.match(line);
+        if (!match.hasMatch() || match.captured(1).toInt() <= 2 ||
+            QFileInfo(match.captured(2)).canonicalFilePath() == script)
+            continue;
+        inherited.push_back(match.captured(1) + " -> " + match.captured(2));
+    }
+    return inherited;
 }
 
 QStringList ScratchHome::recordedXdgOpenCalls() const {

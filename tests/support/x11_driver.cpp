@@ -491,6 +491,21 @@ bool X11Driver::keyToWindow(xcb_window_t window, const std::string& keysym) {
     return runXdotool({"windowfocus", QString::number(window)}) && key(keysym);
 }
 
+bool X11Driver::askToClose(xcb_window_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&event));
+    auto error = owned(xcb_request_check(m_connection, sent));
+    return !error;
+}
+
 bool X11Driver::setCurrentDesktop(int desktop) {
     return runXdotool({"set_desktop", QString::number(desktop)});
 }

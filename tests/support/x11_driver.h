@@ -70,6 +70,9 @@ public:
     bool doubleClick(int x, int y);
     bool key(const std::string& keysym); // "ctrl+n", "Return"
     bool keyToWindow(xcb_window_t window, const std::string& keysym);
+    // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does;
+    // works where no window manager runs.
+    bool askToClose(xcb_window_t window);
     // Switches workspace as a pager does: a _NET_CURRENT_DESKTOP request to the manager.
     bool setCurrentDesktop(int desktop);
     bool screenshot(const std::string& path); // the whole screen, through ImageMagick

@@ -96,3 +96,30 @@ TEST(DownloadFileName, ATakenNameGetsTheFirstFreeNumber) {
     EXPECT_EQ(numbered.toStdString(),
               (QString("a").repeated(longestDownloadFileName - 8) + " (1).pdf").toStdString());
 }
+
+TEST(DownloadFileName, APrintedPageIsOfferedUnderItsTitle) {
+    const QUrl report(QStringLiteral("http://mail.example/report"));
+    const struct {
+        const char* what;
+        QString title;
+        QString offered;
+    } cases[] = {
+        {"a title", QStringLiteral("月度报告"), QStringLiteral("月度报告.pdf")},
+        {"dots in the title", "Inbox (3) - a.b@mail.example - Mail",
+         "Inbox (3) - a.b@mail.example - Mail.pdf"},
+        {"separators", "2027/01 \\ report", "2027_01 _ report.pdf"},
+        {"going up, a hidden name", "../../.bashrc", "_.._.bashrc.pdf"},
+        {"controls and a text-direction override", QString("a\nb") + QChar(0x202e) + "c",
+         "abc.pdf"},
+        {"no title", "", "mail.example.pdf"},
+        {"only dots and spaces", " . . ", "mail.example.pdf"},
+        {"too long", QString("a").repeated(300),
+         QString("a").repeated(longestDownloadFileName - 4) + ".pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(printFileName(c.title, report).toStdString(), c.offered.toStdString());
+    }
+    EXPECT_EQ(printFileName({}, QUrl(QStringLiteral("data:text/html,x"))).toStdString(),
+              "page.pdf");
+}

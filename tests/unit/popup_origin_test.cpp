@@ -1,5 +1,6 @@
 #include "web/popup_origin.h"
 
+#include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -28,13 +29,26 @@ const OriginCase originCases[] = {
     {"a data address", "data:text/html,<title>accounts.google.com</title>", ""},
     {"a script address", "javascript:alert(1)", ""},
     {"no address", "", ""},
+    // A host is in Unicode only where it reads as what it is.
+    {"a Chinese host", "https://xn--fsqu00a.com/a", "https://例子.com"},
+    {"Cyrillic o in a Latin name", "https://accounts.xn--ggle-55da.com/signin",
+     "https://accounts.xn--ggle-55da.com"},
+    {"a look-alike with its port", "http://accounts.xn--ggle-55da.com:8080/signin",
+     "http://accounts.xn--ggle-55da.com:8080"},
+    {"a look-alike's blob", "blob:https://accounts.xn--ggle-55da.com/1c6e",
+     "https://accounts.xn--ggle-55da.com"},
+    {"an accent on one of the program's own hosts", "https://accounts.xn--googl-fsa.com/",
+     "https://accounts.xn--googl-fsa.com"},
 };
+
+const QStringList ownHosts = {"accounts.google.com", "mail.google.com"};
 } // namespace
 
 TEST(PopupOrigin, NamesTheOriginAPageBelongsToOrNoneForAddressesWithoutOne) {
     for (const OriginCase& test : originCases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(originText(originOf(QUrl(QString::fromUtf8(test.address)))),
-                  QString::fromUtf8(test.origin));
+        EXPECT_EQ(
+            originText(originOf(QUrl(QString::fromUtf8(test.address))), ownHosts).toStdString(),
+            test.origin);
     }
 }

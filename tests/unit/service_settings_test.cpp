@@ -110,7 +110,16 @@ std::vector<FileCase> fileCases() {
          {at(2, P::NotWebAddress, "mail", "address", "mail.example.org"),
           at(4, P::NotWebAddress, "calendar", "address", "javascript:alert(1)"),
           at(6, P::NotWebAddress, "reader", "address", "file:///etc/passwd"),
-          at(8, P::NotWebAddress, "translate", "address", "http://")}},
+          at(8, P::BadWebAddress, "translate", "address", "http://")}},
+        {"http and https addresses that are not well formed",
+         "[mail]\naddress=https://mail.example.org:99999/\n[calendar]\naddress=https://\n"
+         "[reader]\naddress=https://feeds "
+         "example.org/\nrouting-prefix=https://feeds.example.org:x/\n",
+         noChange,
+         {at(2, P::BadWebAddress, "mail", "address", "https://mail.example.org:99999/"),
+          at(4, P::BadWebAddress, "calendar", "address", "https://"),
+          at(6, P::BadWebAddress, "reader", "address", "https://feeds example.org/"),
+          at(7, P::BadWebAddress, "reader", "routing-prefix", "https://feeds.example.org:x/")}},
         {"a routing prefix that is no web address leaves the origin's",
          "[reader]\naddress=https://feeds.example.org/r/\nrouting-prefix=feeds\n",
          address(Reader, "https://feeds.example.org/r/", u"https://feeds.example.org/"),
@@ -202,6 +211,41 @@ TEST(ServiceSettings, WhatWasLeftOutIsSaidInOneLineAndInTheBoxWithTheFileAndEach
             EXPECT_TRUE(line.contains(problem.key)) << line.toStdString();
             EXPECT_TRUE(text.contains(problem.key)) << text.toStdString();
         }
+    }
+}
+
+TEST(ServiceSettings, AnHttpsAddressThatIsNotWellFormedIsSaidWhatIsWrongWithIt) {
+    struct Case {
+        const char* address;
+        const char* inEnglish;
+        const char16_t* inChinese;
+    };
+    const Case cases[] = {
+        {"https://mail.example.org:99999/", "has a port that is not a number from 0 to 65535",
+         u"端口不是 0 到 65535 之间的数字"},
+        {"https://mail.example.org:abc/", "has a port that is not a number from 0 to 65535",
+         u"端口不是 0 到 65535 之间的数字"},
+        {"https://", "has no host name", u"缺少主机名"},
+        {"http:///inbox", "has no host name", u"缺少主机名"},
+        {"https://mail example.org/", "has a host name that is not valid", u"主机名无效"},
+        {"https://[::1/", "has a host name that is not valid", u"主机名无效"},
+        {"https://mail.example.org/in box", "is not a valid address (Invalid path",
+         u"含有地址中不允许的字符“ ”"},
+    };
+    const QString path = QStringLiteral("services.conf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const ServiceSettings settings = parseServiceSettings(
+            QByteArray("[mail]\naddress=") + c.address + "\n", BuiltInServiceTable());
+        const QString line = settingsProblemsLine(path, settings.problems);
+        const QString text = settingsProblemsText(path, settings.problems);
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.inEnglish))) << line.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdU16String(c.inChinese))) << text.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("not an http or https address")))
+            << line.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("不是 http 或 https 地址")))
+            << text.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("the built-in one kept"))) << line.toStdString();
     }
 }
 

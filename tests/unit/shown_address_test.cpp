@@ -1,5 +1,6 @@
 #include "web/shown_address.h"
 
+#include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -29,7 +30,16 @@ const Address addresses[] = {
      "foo:a%E3%85%A4b%E1%85%9Fc%EF%BE%A0d"},
     {"an encoded percent stays encoded", "foo:100%25", "foo:100%25"},
     {"an encoded control", "foo:a%0Ab%07c", "foo:a%0Ab%07c"},
+    {"a host that reads as what it is", "ssh://xn--fsqu00a.com/%E6%8A%A5",
+     QStringLiteral("ssh://例子.com/报")},
+    {"a look-alike host, and all beyond ASCII with it",
+     QStringLiteral("ssh://user@accounts.xn--ggle-55da.com/\u62A5?\u202E"),
+     "ssh://user@accounts.xn--ggle-55da.com/%E6%8A%A5?%E2%80%AE"},
+    {"a look-alike of one of the program's own hosts", "ssh://accounts.xn--googl-fsa.com/",
+     "ssh://accounts.xn--googl-fsa.com/"},
 };
+
+const QStringList ownHosts = {"accounts.google.com", "mail.google.com"};
 } // namespace
 
 TEST(ShownAddress, ShowsEveryCharacterThatHidesOrReordersTextEncoded) {
@@ -37,7 +47,7 @@ TEST(ShownAddress, ShowsEveryCharacterThatHidesOrReordersTextEncoded) {
         SCOPED_TRACE(address.what);
         const QUrl url(address.address);
         ASSERT_TRUE(url.isValid()) << url.errorString().toStdString();
-        const QString shown = shownAddress(url);
+        const QString shown = shownAddress(url, ownHosts);
         EXPECT_EQ(shown.toStdString(), address.shown.toStdString());
         for (char32_t c : shown.toUcs4())
             EXPECT_NE(QChar::category(c), QChar::Other_Format) << int(c);

@@ -1,6 +1,7 @@
 #include "components/program_icon.h"
 
 #include "definition/definition_error.h"
+#include "version.h"
 
 namespace {
 constexpr int pictureSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -19,6 +20,10 @@ static void registerPictures() {
 
 QIcon programIcon() {
     return programIconWith(QPixmap());
+}
+
+QString programIconName() {
+    return QString::fromLatin1(PelorinIconName);
 }
 
 QPixmap namedPicture(const std::string& resource) {

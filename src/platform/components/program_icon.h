@@ -8,6 +8,9 @@
 // bar, larger sizes for the desktop's menus.
 QIcon programIcon();
 
+// The name the program's icon is installed under in the desktop's icon theme.
+QString programIconName();
+
 // The picture a setting names (a resource path); throws EDefinitionError when there is none.
 QPixmap namedPicture(const std::string& resource);
 

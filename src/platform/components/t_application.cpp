@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <exception>
@@ -73,6 +74,8 @@ void TApplication::Initialize() {
     installApplicationAccessible();
     m_qtApplication = std::make_unique<QApplication>(m_argc, m_argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(PelorinVersion));
+    // The desktop's notification services find the program's name and icon by its entry.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(PelorinDesktopEntry));
     installQtTranslations(*m_qtApplication);
     // Chinese in menus and dialogs in Simplified Chinese forms whatever the locale, not the
     // Japanese ones fontconfig 2.14 picks for the shared characters under LANG=C.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QObject;
@@ -11,3 +12,12 @@ void installWindowRecall(QObject& owner, std::function<void()> recall);
 
 // Brings the window back the installed way; nothing while none is installed.
 void recallWindow();
+
+// How such a part that may not bring the window back says that it waits on the user: a short
+// message where the window was put away, whose click runs show.
+using WaitingNotice =
+    std::function<void(const QString& title, const QString& text, std::function<void()> show)>;
+void installWaitingNotice(QObject& owner, WaitingNotice notice);
+
+// Says it the installed way; nothing while none is installed.
+void noticeWaiting(const QString& title, const QString& text, std::function<void()> show);

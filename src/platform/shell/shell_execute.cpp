@@ -1,6 +1,7 @@
 #include "shell/shell_execute.h"
 
-#include <QDesktopServices>
+#include "shell/desktop_open.h"
+
 #include <QUrl>
 #include <cstring>
 
@@ -13,5 +14,5 @@ int ShellExecuteA(HWND, const char* lpOperation, const char* lpFile, const char*
     const QUrl url(QString::fromUtf8(lpFile ? lpFile : ""), QUrl::StrictMode);
     if (!url.isValid() || url.isRelative())
         return ERROR_FILE_NOT_FOUND;
-    return QDesktopServices::openUrl(url) ? 42 : SE_ERR_NOASSOC;
+    return openWithDesktop(url) ? 42 : SE_ERR_NOASSOC;
 }

@@ -19,12 +19,28 @@
 #include <utility>
 
 TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
-    : TComponent(AOwner), m_icon(new QSystemTrayIcon), m_badgeTimer(new QTimer(m_icon.get())) {
+    : TComponent(AOwner), m_icon(new QSystemTrayIcon), m_badgeTimer(new QTimer(m_icon.get())),
+      m_iconifyWait(new QTimer(m_icon.get())) {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+    QObject::connect(m_icon.get(), &QSystemTrayIcon::messageClicked, [this] {
+        if (m_messageClicked)
+            m_messageClicked();
+    });
     m_badgeTimer->setSingleShot(true);
     m_badgeTimer->setInterval(BadgeInterval);
     QObject::connect(m_badgeTimer, &QTimer::timeout, m_icon.get(), [this] { drawUnreadCount(); });
+    m_iconifyWait->setSingleShot(true);
+    m_iconifyWait->setInterval(IconifyWait);
+    QObject::connect(m_iconifyWait, &QTimer::timeout, m_icon.get(), [this] {
+        TCustomForm* form = Application ? Application->MainForm() : nullptr;
+        const TNotifyEvent notHidden = std::exchange(m_notHidden, nullptr);
+        // Iconified, put in a tray that came meanwhile, or not shown at all: it was put away.
+        if (!form || !notHidden || !form->window().isVisible() || form->window().isMinimized() ||
+            trayAvailable())
+            return;
+        TApplication::runHandler([&] { notHidden(this); });
+    });
 }
 
 void TCoolTrayIcon::setProperty(const std::string& name, const PropertyValue& value) {
@@ -68,6 +84,15 @@ void TCoolTrayIcon::drawUnreadCount() {
     m_icon->setIcon(trayIconWithCount(m_plainIcon, m_unreadCount));
 }
 
+void TCoolTrayIcon::showMessage(const QString& title, const QString& text, const QIcon& icon,
+                                std::function<void()> clicked) {
+    m_messageClicked = std::move(clicked);
+    if (icon.isNull())
+        m_icon->showMessage(title, text);
+    else
+        m_icon->showMessage(title, text, icon);
+}
+
 void TCoolTrayIcon::bindEvent(const std::string& eventName, const PublishedMethod& handler) {
     if (eventName == "OnDblClick")
         OnDblClick = eventHandler<TNotifyEvent>(handler, eventName);
@@ -92,6 +117,10 @@ void TCoolTrayIcon::Loaded() {
         form->window().onRemadeHidden = [this, form] { mainWindowRemade(form->window()); };
     }
     installWindowRecall(*m_icon, [this] { ShowFromTray(); });
+    installWaitingNotice(
+        *m_icon, [this](const QString& title, const QString& text, std::function<void()> show) {
+            showMessage(title, text, {}, std::move(show));
+        });
     m_icon->setVisible(m_iconVisible);
     auto* watcher = new TrayHostWatcher(m_icon.get());
     QObject::connect(watcher, &TrayHostWatcher::trayAppeared, m_icon.get(),
@@ -239,4 +268,13 @@ void TCoolTrayIcon::HideToTray() {
     }
     if (form->Visible() && !form->window().isMinimized())
         requestX11Iconify(form->window().winId());
+}
+
+void TCoolTrayIcon::HideToTray(const TNotifyEvent& notHidden) {
+    HideToTray();
+    TCustomForm* form = Application ? Application->MainForm() : nullptr;
+    if (!form || trayAvailable() || !form->window().isVisible() || form->window().isMinimized())
+        return;
+    m_notHidden = notHidden;
+    m_iconifyWait->start();
 }

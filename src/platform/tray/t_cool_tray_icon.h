@@ -5,6 +5,7 @@
 
 #include <QSystemTrayIcon>
 #include <chrono>
+#include <functional>
 
 class FormWindow;
 class QTimer;
@@ -29,8 +30,18 @@ public:
     // Hides the main window and so its task-bar entry; it keeps its size and state. Without a
     // tray to come back from, the window is minimized instead, so it can always be reached.
     void HideToTray();
+    // The same, for a window the user closed: where there is no tray and the window manager
+    // does not iconify it either within IconifyWait (weston's XWayland, sway without a tray
+    // host), the window would stay and closing would lead nowhere; notHidden is called then.
+    void HideToTray(const TNotifyEvent& notHidden);
+    static constexpr std::chrono::milliseconds IconifyWait{2000};
 
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
+
+    // Shows a message at the icon (a null icon: the information one); a click on it runs
+    // clicked, which goes with the next message shown: a click is on the last one.
+    void showMessage(const QString& title, const QString& text, const QIcon& icon,
+                     std::function<void()> clicked);
 
     // Draws the count of unread things on the icon, within BadgeInterval; 0 gives the plain
     // icon back.
@@ -68,6 +79,9 @@ private:
     int m_unreadCount = 0; // drawn
     int m_wantedCount = 0; // to be drawn
     QTimer* m_badgeTimer;
+    QTimer* m_iconifyWait;
+    TNotifyEvent m_notHidden; // called when the iconify asked for does not come
+    std::function<void()> m_messageClicked;
     std::string m_popupMenuName;
     TPopupMenu* m_popupMenu = nullptr;
 };

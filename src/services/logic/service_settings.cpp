@@ -40,10 +40,19 @@ QString withoutQuotes(const QString& value) {
     return value;
 }
 
-bool isWebAddress(const QString& value) {
-    const QUrl url(value, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-           !url.host().isEmpty();
+// QUrl names no error by a code, only in English text: "Invalid port or port number out of
+// range; source was …".
+AddressFault faultOfInvalid(const QUrl& url) {
+    const QString reason = url.errorString().section(u';', 0, 0);
+    if (reason.contains(QLatin1String("port"), Qt::CaseInsensitive))
+        return {AddressFault::BadPort, {}, reason};
+    if (reason.contains(QLatin1String("host"), Qt::CaseInsensitive) ||
+        reason.contains(QLatin1String("IPv")))
+        return {AddressFault::BadHost, {}, reason};
+    const qsizetype quote = reason.indexOf(QLatin1String("character '"));
+    const QString character =
+        quote < 0 ? QString() : reason.sliced(quote + 11).section(u'\'', 0, 0);
+    return {AddressFault::BadCharacter, character, reason};
 }
 
 class Parser {
@@ -83,8 +92,14 @@ private:
                 return problem({SettingsProblem::EmptyCaption, line, *m_section, key, {}});
             service.caption = value;
         } else if (key == AddressKey || key == RoutingPrefixKey) {
-            if (!isWebAddress(value))
+            switch (addressFault(value).kind) {
+            case AddressFault::None:
+                break;
+            case AddressFault::NotWeb:
                 return problem({SettingsProblem::NotWebAddress, line, *m_section, key, value});
+            default:
+                return problem({SettingsProblem::BadWebAddress, line, *m_section, key, value});
+            }
             (key == AddressKey ? service.address : service.routingPrefix) = value;
         } else {
             problem({SettingsProblem::UnknownKey, line, *m_section, key, {}});
@@ -112,6 +127,18 @@ QString originPrefix(const QString& address) {
            u'/';
 }
 } // namespace
+
+AddressFault addressFault(const QString& value) {
+    const QUrl url(value, QUrl::StrictMode);
+    // An invalid address keeps the scheme it was read with.
+    if (url.scheme() != u"http" && url.scheme() != u"https")
+        return {AddressFault::NotWeb, {}, {}};
+    if (!url.isValid())
+        return faultOfInvalid(url);
+    if (url.host().isEmpty())
+        return {AddressFault::NoHost, {}, {}};
+    return {};
+}
 
 ServiceSettings parseServiceSettings(QByteArrayView bytes, const ServiceRows& services) {
     ServiceSettings settings;

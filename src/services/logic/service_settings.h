@@ -26,7 +26,8 @@ struct SettingsProblem {
         UnknownSection, // section
         UnknownKey,     // section, key
         EmptyCaption,   // section
-        NotWebAddress,  // section, key, detail: the value
+        NotWebAddress,  // section, key, detail: the value, not http or https
+        BadWebAddress,  // section, key, detail: the value, http or https but not well formed
     };
     Kind kind;
     int line = 0; // 1-based; 0 for the whole file
@@ -42,6 +43,22 @@ struct ServiceSettings {
     std::array<ServiceOverride, ServiceCount> services; // in the service table's row order
     std::vector<SettingsProblem> problems;              // in the file's order
 };
+
+// What is wrong with a value given as a web address.
+struct AddressFault {
+    enum Kind {
+        None,         // an http or https address with a host
+        NotWeb,       // another scheme, or none
+        NoHost,       // "https://"
+        BadPort,      // not a number from 0 to 65535
+        BadHost,      // characters a host name may not have, an unclosed "["
+        BadCharacter, // in the user name, path, query or fragment
+    };
+    Kind kind = None;
+    QString character; // for BadCharacter, the one refused, when it is known
+    QString reason;    // what QUrl said, in English; empty for None, NotWeb and NoHost
+};
+AddressFault addressFault(const QString& value);
 
 // The largest services.conf read; a larger one is ignored as a whole.
 inline constexpr qsizetype ServiceSettingsSizeLimit = 64 * 1024;

@@ -20,6 +20,43 @@ bool spoilsTheWholeFile(const SettingsProblem& problem) {
     return problem.line == 0 || problem.kind == SettingsProblem::NotUtf8;
 }
 
+QString keptOrIgnoredInEnglish(const SettingsProblem& p) {
+    return p.key == u"address" ? QStringLiteral("the built-in one kept")
+                               : QStringLiteral("ignored");
+}
+
+QString keptOrIgnoredInChinese(const SettingsProblem& p) {
+    return p.key == u"address" ? QStringLiteral("沿用内置的地址。") : QStringLiteral("已忽略。");
+}
+
+QString addressFaultInEnglish(const AddressFault& fault) {
+    switch (fault.kind) {
+    case AddressFault::NoHost:
+        return QStringLiteral("has no host name");
+    case AddressFault::BadPort:
+        return QStringLiteral("has a port that is not a number from 0 to 65535");
+    case AddressFault::BadHost:
+        return QStringLiteral("has a host name that is not valid (%1)").arg(fault.reason);
+    default:
+        return QStringLiteral("is not a valid address (%1)").arg(fault.reason);
+    }
+}
+
+QString addressFaultInChinese(const AddressFault& fault) {
+    switch (fault.kind) {
+    case AddressFault::NoHost:
+        return QStringLiteral("缺少主机名");
+    case AddressFault::BadPort:
+        return QStringLiteral("端口不是 0 到 65535 之间的数字");
+    case AddressFault::BadHost:
+        return QStringLiteral("主机名无效");
+    default:
+        return fault.character.isEmpty()
+                   ? QStringLiteral("不是有效的地址")
+                   : QStringLiteral("含有地址中不允许的字符“%1”").arg(fault.character);
+    }
+}
+
 QString inEnglish(const SettingsProblem& p) {
     const QString at = QStringLiteral("line %1: ").arg(p.line);
     switch (p.kind) {
@@ -46,9 +83,12 @@ QString inEnglish(const SettingsProblem& p) {
         return at + QStringLiteral("empty caption in [%1], the built-in one kept").arg(p.section);
     case SettingsProblem::NotWebAddress:
         return at + QStringLiteral("%1 \"%2\" in [%3] is not an http or https address, %4")
+                        .arg(p.key, quoted(p.detail), p.section, keptOrIgnoredInEnglish(p));
+    case SettingsProblem::BadWebAddress:
+        return at + QStringLiteral("%1 \"%2\" in [%3] %4, %5")
                         .arg(p.key, quoted(p.detail), p.section,
-                             p.key == u"address" ? QStringLiteral("the built-in one kept")
-                                                 : QStringLiteral("ignored"));
+                             addressFaultInEnglish(addressFault(p.detail)),
+                             keptOrIgnoredInEnglish(p));
     }
     return at;
 }
@@ -104,9 +144,12 @@ QString lineInChinese(const SettingsProblem& p) {
         return at + QStringLiteral("[%1] 的名称（caption）是空的，沿用内置的名称。").arg(p.section);
     case SettingsProblem::NotWebAddress:
         return at + QStringLiteral("[%1] 的 %2“%3”不是 http 或 https 地址，%4")
+                        .arg(p.section, p.key, quoted(p.detail), keptOrIgnoredInChinese(p));
+    case SettingsProblem::BadWebAddress:
+        return at + QStringLiteral("[%1] 的 %2“%3”%4，%5")
                         .arg(p.section, p.key, quoted(p.detail),
-                             p.key == u"address" ? QStringLiteral("沿用内置的地址。")
-                                                 : QStringLiteral("已忽略。"));
+                             addressFaultInChinese(addressFault(p.detail)),
+                             keptOrIgnoredInChinese(p));
     default:
         return at;
     }

@@ -79,6 +79,16 @@ QString safeDownloadFileName(const QString& pageName, const QUrl& address) {
     return QStringLiteral("download");
 }
 
+QString printFileName(const QString& pageTitle, const QUrl& address) {
+    QString title = pageTitle;
+    title.replace(u'/', u'_').replace(u'\\', u'_');
+    for (const QString& candidate : {title, address.host()}) {
+        if (!cleaned(candidate).isEmpty())
+            return cleaned(candidate + QStringLiteral(".pdf"));
+    }
+    return QStringLiteral("page.pdf");
+}
+
 QString unusedFileName(const QDir& folder, const QString& name) {
     const auto taken = [&](const QString& candidate) {
         const QFileInfo file(folder.filePath(candidate));

@@ -16,6 +16,11 @@ class QUrl;
 // "download".
 QString safeDownloadFileName(const QString& pageName, const QUrl& address);
 
+// The name a page printed to a PDF is offered under, as Chromium offers it: the page's title
+// with '/' and '\' as '_', cleaned as a download's name, and ".pdf"; no title left, the host;
+// then "page".
+QString printFileName(const QString& pageTitle, const QUrl& address);
+
 // Qt WebEngine 6.4 writes a download under its name with ".download" added until it is done;
 // a name with no room left for that within NAME_MAX fails at once.
 constexpr qsizetype longestDownloadFileName = NAME_MAX - qsizetype(sizeof(".download") - 1);

@@ -1,5 +1,7 @@
 #include "web/popup_origin.h"
 
+#include "web/shown_host.h"
+
 #include <QStringList>
 
 namespace {
@@ -21,6 +23,13 @@ QUrl originOf(const QUrl& address) {
     return origin;
 }
 
-QString originText(const QUrl& origin) {
-    return origin.isEmpty() ? QString() : origin.toDisplayString();
+QString originText(const QUrl& origin, const QStringList& ownHosts) {
+    if (origin.isEmpty())
+        return {};
+    const QString shown = shownHost(origin.host(), ownHosts);
+    // QUrl would decode the host again.
+    if (shown != origin.host())
+        return origin.scheme() + QStringLiteral("://") + shown +
+               (origin.port() == -1 ? QString() : u':' + QString::number(origin.port()));
+    return origin.toDisplayString();
 }

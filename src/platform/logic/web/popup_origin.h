@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The origin an address's page belongs to (scheme, host and port), as a popup's origin line
@@ -11,5 +12,6 @@
 QUrl originOf(const QUrl& address);
 
 // How the origin line spells an origin: "https://host", with the port when it is not the
-// scheme's own; empty for no origin.
-QString originText(const QUrl& origin);
+// scheme's own; empty for no origin. The host is in Unicode only where it reads as what it is
+// (see shownHost), ownHosts being the program's own hosts.
+QString originText(const QUrl& origin, const QStringList& ownHosts);

@@ -1,7 +1,10 @@
 #include "web/shown_address.h"
 
+#include "web/shown_host.h"
+
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -27,9 +30,14 @@ bool drawsNothingOrReorders(char32_t c) {
 }
 } // namespace
 
-QString shownAddress(const QUrl& address) {
+QString shownAddress(const QUrl& address, const QStringList& ownHosts) {
+    // QUrl would decode a look-alike host again.
+    const bool hostInUnicode = shownHost(address.host(), ownHosts) == address.host();
+    const QString display = hostInUnicode
+                                ? address.toDisplayString()
+                                : address.toString(QUrl::RemovePassword | QUrl::EncodeUnicode);
     QString shown;
-    for (char32_t c : address.toDisplayString().toUcs4()) {
+    for (char32_t c : display.toUcs4()) {
         // Not QString::fromUcs4(), which drops a U+FEFF as a byte-order mark.
         const QString character = QStringView(QChar::fromUcs4(c)).toString();
         shown += drawsNothingOrReorders(c)

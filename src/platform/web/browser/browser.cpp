@@ -25,10 +25,16 @@ Browser::Browser(const NewWindowPolicy& opener)
         new CtrlShortcutFilter(m_view, m_newWindows.disabledCtrlShortcuts);
     QObject::connect(m_page.data(), &QWebEnginePage::newWindowRequested, m_page.data(),
                      [this](QWebEngineNewWindowRequest& request) {
-                         handleNewWindow(request,
-                                         newWindowOpener ? newWindowOpener() : m_page->url(),
-                                         m_newWindows);
+                         const bool unasked = !request.isUserInitiated();
+                         const bool routed = handleNewWindow(
+                             request, newWindowOpener ? newWindowOpener() : m_page->url(),
+                             m_newWindows, !(unasked && m_routedUnasked));
+                         m_routedUnasked = m_routedUnasked || (routed && unasked);
                      });
+    // Not on a change of the address's #part or history state: only a new document, which a
+    // frame cannot load for its page.
+    QObject::connect(m_page.data(), &QWebEnginePage::loadStarted, m_page.data(),
+                     [this] { m_routedUnasked = false; });
 }
 
 Browser::~Browser() {

@@ -44,6 +44,10 @@ public:
 
 private:
     NewWindowPolicy m_newWindows;
+    // Routing has taken a new window the page asked for with no click since it last started
+    // loading a document: it takes one such per load, as a page (or an ad in it) asking again
+    // and again would keep taking the tab from the user. A click always counts.
+    bool m_routedUnasked = false;
     QPointer<QWebEngineView> m_view;
     QPointer<WebPage> m_page;
     OwnedWidget<BrowserFrame> m_frame;

@@ -7,17 +7,18 @@
 
 #include <QWebEngineNewWindowRequest>
 
-void handleNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl,
-                     const NewWindowPolicy& policy) {
-    if (policy.route && policy.route(request.requestedUrl()))
-        return;
+bool handleNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl,
+                     const NewWindowPolicy& policy, bool mayRoute) {
+    if (mayRoute && policy.route && policy.route(request.requestedUrl()))
+        return true;
     const bool asksForWindowFeatures =
         request.destination() == QWebEngineNewWindowRequest::InNewDialog;
     if (policy.owner && opensInPopup(request.requestedUrl(), request.isUserInitiated(),
                                      asksForWindowFeatures, policy.context.sessionHosts())) {
         (new PopupWindow(policy))->open(request, openerUrl);
-        return;
+        return false;
     }
     // Not opening it in a page of ours is what cancels it: the engine then loads nothing.
     openOutside(request.requestedUrl(), request.isUserInitiated());
+    return false;
 }

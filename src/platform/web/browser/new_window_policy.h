@@ -23,7 +23,8 @@ struct NewWindowPolicy {
     QPointer<QWidget> owner;
 };
 
-// Routing first; what it leaves opens in a popup of the program's own (opensInPopup), else in
-// the default browser or nowhere (openOutside). openerUrl is the requesting page's, for a popup.
-void handleNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl,
-                     const NewWindowPolicy& policy);
+// Routing first, when mayRoute; what it leaves opens in a popup of the program's own
+// (opensInPopup), else in the default browser or nowhere (openOutside). openerUrl is the
+// requesting page's, for a popup. Returns whether routing took the request.
+bool handleNewWindow(QWebEngineNewWindowRequest& request, const QUrl& openerUrl,
+                     const NewWindowPolicy& policy, bool mayRoute = true);

@@ -7,6 +7,7 @@
 #include "web/popups/close_on_first_download.h"
 #include "web/popups/first_document_preferences.h"
 #include "web/popups/origin_line.h"
+#include "web/profile/web_context.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -129,9 +130,10 @@ QUrl PopupWindow::shownOrigin() const {
 
 void PopupWindow::updateTitle() {
     const QUrl origin = shownOrigin();
-    m_originLine->setOrigin(originText(origin));
+    const QStringList& ownHosts = m_browser.context().sessionHosts();
+    m_originLine->setOrigin(originText(origin, ownHosts));
     const QString title = page().title();
-    const QString site = siteName(origin);
+    const QString site = siteName(origin, ownHosts);
     // A title that only repeats the address says nothing of its own.
     const bool titleSaysSomething =
         !title.isEmpty() && title != site && title != page().url().toString();

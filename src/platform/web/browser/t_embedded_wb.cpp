@@ -14,6 +14,7 @@ TEmbeddedWB::TEmbeddedWB(TComponent* AOwner, WebContext& web)
     : TControl(AOwner),
       m_browser(web, [this](const QUrl& requestedUrl) { return routeNewWindow(requestedUrl); }) {
     page().dialogs().beforeShowing = [this] { bringToFront(*this); };
+    page().dialogs().holdsOutOfSight = true;
 }
 
 QWidget* TEmbeddedWB::widget() const {

@@ -1,11 +1,9 @@
 #include "web/downloads/download_failure_notice.h"
 
-#include "components/program_icon.h"
 #include "web/dialogs/dialog_text.h"
+#include "web/dialogs/warning_notice.h"
 
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QWebEngineDownloadRequest>
 
 namespace {
@@ -48,23 +46,13 @@ QString reason(QWebEngineDownloadRequest::DownloadInterruptReason reason) {
 }
 
 void show(const QWebEngineDownloadRequest& download) {
-    // A window of its own: the window the download came from may be gone, as a popup that
-    // only downloaded closes, and would take the message with it.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("下载失败"), {}, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box->setWindowIcon(programIcon());
-    box->setTextFormat(Qt::PlainText);
-    box->setText(wrappedToWidth(
+    showWarningNotice(
+        QStringLiteral("下载失败"),
         QStringLiteral("“%1”没有保存：%2。\n\n保存位置：%3")
             .arg(elidedInTheMiddle(download.downloadFileName(), shownNameLength),
                  reason(download.interruptReason()),
                  elidedInTheMiddle(QDir::toNativeSeparators(download.downloadDirectory()),
-                                   shownNameLength)),
-        box->font(), dialogTextWidth));
-    // Not modal: nothing waits for it.
-    box->show();
+                                   shownNameLength)));
 }
 } // namespace
 

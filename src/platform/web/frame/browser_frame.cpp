@@ -5,6 +5,7 @@
 #include "web/page/page_context_menu.h"
 #include "web/page/print_prompt.h"
 #include "web/page/web_page.h"
+#include "web/profile/web_context.h"
 
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -13,7 +14,7 @@ BrowserFrame::BrowserFrame(QWebEngineView* view, WebPage& page,
                            std::function<void(const QUrl&)> openSource, QWidget* parent)
     : QWidget(parent), m_view(*view), m_findBar(new FindBar(*view, this)),
       m_zoom(new PageZoom(*view)) {
-    m_print = new PrintPrompt(*view, &page.dialogs());
+    m_print = new PrintPrompt(*view, &page.dialogs(), page.context().sessionHosts());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "web/notifications/desktop_notifications.h"
 
+#include "components/program_icon.h"
 #include "components/t_application.h"
 #include "web/notifications/notification_image.h"
 #include "web/shortened_text.h"
@@ -55,8 +56,13 @@ void DesktopNotifications::present(std::unique_ptr<QWebEngineNotification> notif
         return;
     static quint64 serials = 0;
     Shown shown{std::move(notification), ++serials};
-    const auto earlier = find(
-        [&](const Shown& other) { return other.notification->matches(shown.notification.get()); });
+    // Only a tag names the one a notification takes the place of, as in Chromium: Qt's
+    // matches() takes any two untagged ones of a site for one, and a second mail's would
+    // replace the first's.
+    const auto earlier =
+        shown.notification->tag().isEmpty() ? m_shown.end() : find([&](const Shown& other) {
+            return other.notification->matches(shown.notification.get());
+        });
     if (earlier != m_shown.end()) {
         shown.replaces = earlier->id;
         forget(earlier);
@@ -116,7 +122,7 @@ void DesktopNotifications::deliver(Shown& shown) {
         hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     QDBusMessage call = notificationCall(QStringLiteral("Notify"));
     const QString body = shortenedText(notification.message(), BodyLimit);
-    call << QCoreApplication::applicationName() << shown.replaces << QString()
+    call << QCoreApplication::applicationName() << shown.replaces << programIconName()
          << shortenedText(notification.title(), TitleLimit)
          << (m_bodyMarkup ? body.toHtmlEscaped() : body)
          << QStringList{defaultAction, QStringLiteral("打开")} << hints << -1;

@@ -15,11 +15,11 @@ class QDBusPendingCallWatcher;
 class QWebEngineNotification;
 
 // The pages' notifications on the desktop's notification service (org.freedesktop.Notifications
-// on the session bus): one with the tag of an earlier one of its site takes that one's place, a
-// page that closes its notification closes it on the desktop, and a click on it runs onClicked
-// and then the page's click handler. With no service on the bus, the tray shows it instead.
-// Each site has an allowance, a limit of its own on the desktop and its texts cut to a length
-// a person reads.
+// on the session bus), with the program's icon and desktop entry: one with the tag of an earlier
+// one of its site takes that one's place (an untagged one is one of its own), a page that closes
+// its notification closes it on the desktop, and a click on it runs onClicked and then the
+// page's click handler. With no service on the bus, the tray shows it instead. Each site has an
+// allowance, a limit of its own on the desktop and its texts cut to a length a person reads.
 class DesktopNotifications : public QObject {
     Q_OBJECT
 public:

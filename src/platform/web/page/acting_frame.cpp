@@ -41,8 +41,9 @@ void collectFrames(const QWebEngineFrame& frame, QList<QWebEngineFrame>& frames)
 #endif
 } // namespace
 
-ActingFrame::ActingFrame(QWebEnginePage& page)
-    : m_page(page), m_mark(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+ActingFrame::ActingFrame(QWebEnginePage& page, const QStringList& ownHosts)
+    : m_page(page), m_ownHosts(ownHosts),
+      m_mark(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
 #if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QWebEngineScript script;
     script.setName(QStringLiteral("acting-frame"));
@@ -74,7 +75,7 @@ void ActingFrame::findSite(std::function<void(const QString&)> found) {
 #if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 8, 0)
     const bool heardLately =
         m_since.isValid() && m_since.elapsed() <= std::chrono::milliseconds(lately).count();
-    const QString heard = heardLately ? siteName(QUrl(m_origin)) : QString();
+    const QString heard = heardLately ? siteName(QUrl(m_origin), m_ownHosts) : QString();
     QTimer::singleShot(0, this, [found = std::move(found), heard] { found(heard); });
 #else
     // Qt 6.8 runs the page's scripts in no frame of another site, so a press there goes
@@ -98,8 +99,9 @@ void ActingFrame::findSite(std::function<void(const QString&)> found) {
         }
         // Not from inside the engine's callback: a question opened there would hold the
         // engine's own tasks (the cookies' writing among them) until it is answered.
-        QTimer::singleShot(0, self,
-                           [answers, site = siteName(QUrl(origin))] { answers->found(site); });
+        QTimer::singleShot(0, self, [answers, site = siteName(QUrl(origin), self->m_ownHosts)] {
+            answers->found(site);
+        });
     };
     for (qsizetype index = 0; index < frames.size(); ++index) {
         frames[index].runJavaScript(QStringLiteral("[document.hasFocus(), self.origin]"),

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWebEnginePage;
@@ -17,7 +18,8 @@ class QWebEnginePage;
 class ActingFrame : public QObject {
     Q_OBJECT
 public:
-    explicit ActingFrame(QWebEnginePage& page);
+    // ownHosts: the program's own, whose look-alikes the site names show in their xn-- form.
+    ActingFrame(QWebEnginePage& page, const QStringList& ownHosts);
 
     // Heeds a console message of the page's when it carries the mark (below Qt 6.8).
     void take(const QString& consoleMessage);
@@ -29,6 +31,7 @@ public:
 
 private:
     QWebEnginePage& m_page;
+    const QStringList m_ownHosts;
     QString m_mark;
     QString m_origin;
     QElapsedTimer m_since;

@@ -3,6 +3,7 @@
 #include "web/dialogs/site_name.h"
 #include "web/page/credentials_dialog.h"
 #include "web/page/web_page.h"
+#include "web/profile/web_context.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>
@@ -132,11 +133,13 @@ private:
 
 void askForLogins(WebPage& page) {
     auto* questions = new LoginQuestions(page);
-    QObject::connect(&page, &QWebEnginePage::authenticationRequired, questions,
-                     [questions](const QUrl& address, QAuthenticator* authenticator) {
-                         questions->ask(address, *authenticator,
-                                        {false, siteName(address), authenticator->realm()});
-                     });
+    QObject::connect(
+        &page, &QWebEnginePage::authenticationRequired, questions,
+        [questions, &context = page.context()](const QUrl& address, QAuthenticator* authenticator) {
+            questions->ask(
+                address, *authenticator,
+                {false, siteName(address, context.sessionHosts()), authenticator->realm()});
+        });
     QObject::connect(
         &page, &QWebEnginePage::proxyAuthenticationRequired, questions,
         [questions](const QUrl& address, QAuthenticator* authenticator, const QString& proxy) {

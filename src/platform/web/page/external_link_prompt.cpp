@@ -1,12 +1,13 @@
 #include "web/page/external_link_prompt.h"
 
 #include "components/program_icon.h"
+#include "shell/desktop_open.h"
 #include "web/dialogs/dialog_text.h"
 #include "web/dialogs/site_name.h"
 #include "web/page/web_page.h"
+#include "web/profile/web_context.h"
 #include "web/shown_address.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,13 +30,13 @@ void ExternalLinkPrompt::offer(const QUrl& address, bool fromSubframe) {
     if (m_asking)
         return;
     m_asking = true;
-    const QString pageSite = siteName(m_page.url());
+    const QString pageSite = siteName(m_page.url(), m_page.context().sessionHosts());
     const QPointer<ExternalLinkPrompt> self(this);
     m_page.actingFrame().findSite([self, address, pageSite, fromSubframe](const QString& frame) {
         if (!self)
             return;
         if (self->ask(address, Asker{pageSite, frame, fromSubframe}))
-            QDesktopServices::openUrl(address);
+            openWithDesktop(address);
         self->m_asking = false;
     });
 }
@@ -54,10 +55,12 @@ bool ExternalLinkPrompt::ask(const QUrl& address, const Asker& asker) const {
     QWidget* view = QWebEngineView::forPage(&m_page);
     QMessageBox box(QMessageBox::Question, QStringLiteral("打开外部程序"), {},
                     QMessageBox::NoButton, view ? view->window() : nullptr);
-    box.setText(wrappedToWidth(asks + QStringLiteral("\n\n") +
-                                   elidedInTheMiddle(shownAddress(address), shownAddressLength) +
-                                   QStringLiteral("\n\n要交给系统中处理这种链接的程序打开吗？"),
-                               box.font(), dialogTextWidth));
+    box.setText(
+        wrappedToWidth(asks + QStringLiteral("\n\n") +
+                           elidedInTheMiddle(shownAddress(address, m_page.context().sessionHosts()),
+                                             shownAddressLength) +
+                           QStringLiteral("\n\n要交给系统中处理这种链接的程序打开吗？"),
+                       box.font(), dialogTextWidth));
     box.setWindowIcon(programIcon());
     box.setTextFormat(Qt::PlainText);
     QPushButton* open = box.addButton(QStringLiteral("打开"), QMessageBox::AcceptRole);

@@ -12,7 +12,8 @@
 #include <csignal>
 #include <utility>
 
-UnresponsivePageWatch::UnresponsivePageWatch(QWebEnginePage& page) : QObject(&page), m_page(page) {
+UnresponsivePageWatch::UnresponsivePageWatch(QWebEnginePage& page, const QStringList& ownHosts)
+    : QObject(&page), m_page(page), m_ownHosts(ownHosts) {
     m_nextQuestion.setSingleShot(true);
     m_nextQuestion.setInterval(AskEvery);
     connect(&m_nextQuestion, &QTimer::timeout, this, &UnresponsivePageWatch::ask);
@@ -156,7 +157,7 @@ void UnresponsivePageWatch::showBox() {
     box->setWindowModality(Qt::NonModal);
     box->setWindowIcon(programIcon());
     box->setTextFormat(Qt::PlainText);
-    const QString site = siteName(m_page.url());
+    const QString site = siteName(m_page.url(), m_ownHosts);
     const QString who =
         site.isEmpty() ? QStringLiteral("此网页")
                        : QStringLiteral("%1 的网页").arg(elidedInTheMiddle(site, shownSiteLength));

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <chrono>
@@ -22,7 +23,8 @@ public:
     // How often a page that answered is asked again.
     static constexpr std::chrono::milliseconds AskEvery{2000};
 
-    explicit UnresponsivePageWatch(QWebEnginePage& page);
+    // ownHosts: the program's own, whose look-alikes the question names in their xn-- form.
+    UnresponsivePageWatch(QWebEnginePage& page, const QStringList& ownHosts);
     ~UnresponsivePageWatch() override;
 
     void setDelay(std::chrono::milliseconds hangsAfter);
@@ -57,6 +59,7 @@ private:
     void endRenderer(Then then);
 
     QWebEnginePage& m_page;
+    const QStringList m_ownHosts;
     QTimer m_nextQuestion;
     QTimer m_deadline;
     quint64 m_question = 0;

@@ -10,7 +10,9 @@
 
 WebPage::WebPage(WebContext& context, QObject* parent)
     : QWebEnginePage(&context.profile(), parent), m_context(context),
-      m_externalLinks(new ExternalLinkPrompt(*this)), m_leaving(new PageLeaving(*this)) {
+      m_actingFrame(*this, context.sessionHosts()), m_externalLinks(new ExternalLinkPrompt(*this)),
+      m_dialogs(*this, context.sessionHosts()), m_leaving(new PageLeaving(*this)),
+      m_unresponsiveWatch(*this, context.sessionHosts()) {
     askForLogins(*this);
 }
 

@@ -44,10 +44,10 @@ protected:
 
 private:
     WebContext& m_context;
-    ActingFrame m_actingFrame{*this};
+    ActingFrame m_actingFrame;
     ExternalLinkPrompt* m_externalLinks;
-    PageDialogRunner m_dialogs{*this};
+    PageDialogRunner m_dialogs;
     PageLeaving* m_leaving;
     UserAgentRedirects m_userAgentRedirects{m_context};
-    UnresponsivePageWatch m_unresponsiveWatch{*this};
+    UnresponsivePageWatch m_unresponsiveWatch;
 };

@@ -1,6 +1,7 @@
 #include "web/popups/new_window_request.h"
 
-#include <QDesktopServices>
+#include "shell/desktop_open.h"
+
 #include <QUrl>
 
 bool openOutside(const QUrl& url, bool userInitiated) {
@@ -9,5 +10,5 @@ bool openOutside(const QUrl& url, bool userInitiated) {
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
-    return QDesktopServices::openUrl(url);
+    return openWithDesktop(url);
 }
