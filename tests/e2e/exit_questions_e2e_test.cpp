@@ -178,3 +178,57 @@ TEST_F(ExitQuestionWhileDownloading, ExitAsksAboutTheDownloadFirstAndContinuingK
     ASSERT_TRUE(x11.keyToWindow(*question, "Return"));
     expectEndedWithZero();
 }
+
+namespace {
+// A calendar that reminds each time its server has a new number, telling the server first.
+const std::string remindingCalendar = colouredHtml(colouredPages[CalendarTab].colour, R"(
+let reminded = 0;
+setInterval(function() {
+  fetch('/remind').then(r => r.text()).then(t => {
+    if (Number(t) <= reminded) return;
+    reminded = Number(t);
+    const report = new XMLHttpRequest();
+    report.open('GET', '/__report?reminding=' + reminded, false);
+    report.send();
+    alert('会议提醒 ' + reminded);
+  });
+}, 300);)");
+} // namespace
+
+// A tab's page out of sight whose dialog waits until the page is shown, its script held.
+class ExitQuestionWithAWaitingDialog : public ExitQuestion {
+protected:
+    void prepareStart() override {
+        ExitQuestion::prepareStart();
+        serveColouredPages(server);
+        server.setPage(PortalHost, "/calendar/render", remindingCalendar);
+        server.setPage(PortalHost, "/remind", "0");
+    }
+};
+
+TEST_F(ExitQuestionWithAWaitingDialog, ExitEndsTheProgramWithoutWaitingForThatPage) {
+    ASSERT_TRUE(showTab(x11, window, CalendarTab));
+    ASSERT_TRUE(showTab(x11, window, 0));
+    hideWithAltF4();
+    // The first reminder comes forward; the second, within the minute, waits in the tray.
+    server.setPage(PortalHost, "/remind", "1");
+    const std::optional<xcb_window_t> first = waitForShown("来自网页的消息");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(x11.keyToWindow(*first, "Return"));
+    ASSERT_TRUE(x11.waitUntil([&] { return !shown("来自网页的消息"); }, std::chrono::seconds(10)));
+    hideWithAltF4();
+    server.setPage(PortalHost, "/remind", "2");
+    ASSERT_TRUE(
+        server.waitForRequest(PortalHost, "/__report?reminding=2", std::chrono::seconds(20)));
+    // Nothing tells that the dialog has started to wait: a short while in which it would come.
+    x11.waitUntil([&] { return shown("来自网页的消息").has_value(); }, std::chrono::seconds(1));
+    ASSERT_FALSE(shown("来自网页的消息")) << "the second reminder waits";
+    // The tray's message that it waits lies over the icon, where a click would show the page:
+    // the menu is reached once the message is gone.
+    ASSERT_TRUE(x11.waitUntil([&] { return x11.popupWindows("Pelorin").empty(); },
+                              std::chrono::seconds(30)));
+    ASSERT_FALSE(shown("来自网页的消息")) << "still waiting";
+
+    ASSERT_TRUE(tray.chooseFromMenu(Exit, shotPath("menu.png")));
+    expectEndedWithZero();
+}

@@ -2,7 +2,24 @@
 
 #include "web/page/web_page.h"
 
+#include <QApplication>
 #include <QWebEngineHistory>
+#include <QWebEngineView>
+
+namespace {
+// A page's dialog runs inside a task of the engine's, which holds back the engine's answers
+// for the other pages too until it is answered (seen: a page of another renderer, asked while a
+// tab's dialog waited out of sight, never answered): asking then could wait without end.
+bool anyDialogUp() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QWebEngineView*>(widget);
+        auto* page = view ? qobject_cast<WebPage*>(view->page()) : nullptr;
+        if (page && page->dialogs().asking())
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 PageLeaving::PageLeaving(WebPage& page) : QObject(&page), m_page(page) {
     // The engine's word that the page may go: after its handlers ran, or at once without any.
@@ -16,9 +33,8 @@ PageLeaving::PageLeaving(WebPage& page) : QObject(&page), m_page(page) {
 
 bool PageLeaving::hasQuestion() const {
     // Asking cancels the page's navigation under way, which for a page still on its first would
-    // leave it blank were the user to stay. A page whose dialog is up cannot run its handler
-    // until the dialog is answered, and the engine would wait for it.
-    return m_page.history()->count() > 0 && !m_page.dialogs().asking();
+    // leave it blank were the user to stay.
+    return m_page.history()->count() > 0 && !anyDialogUp();
 }
 
 void PageLeaving::ask(std::function<void(bool leave)> answered) {

@@ -9,8 +9,8 @@ class WebPage;
 // Whether a page may go for good (its window closed, the program ended), asked as Chromium asks
 // before it closes a tab: the page's beforeunload handler runs, and the question it may ask comes
 // up over it, naming its site. The engine goes on without an answer from a renderer that hangs
-// or is gone. A page with nothing to ask goes at once: one that has shown no document yet, one
-// whose own dialog is up (its script waits on that, not on this).
+// or is gone. A page goes at once without asking when it has shown no document yet, or while a
+// page's dialog is up, its own or another's (the engine answers nothing until that is answered).
 class PageLeaving : public QObject {
     Q_OBJECT
 public:
