@@ -46,6 +46,7 @@ std::vector<std::string> argumentsResuming(const std::vector<std::string>& own,
 
 std::vector<char*> argumentPointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (std::string& text : texts)
         pointers.push_back(text.data());
     pointers.push_back(nullptr);

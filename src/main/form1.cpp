@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "components/form_window.h"
+#include "components/program_log.h"
 #include "form1_definition.h"
 #include "loader/definition_loader.h"
 #include "program_name.h"
@@ -273,6 +274,7 @@ void TForm1::showUnreadCount() {
             titles.push_back(serviceView(entry).browser.view().title());
     }
     std::vector<std::u16string_view> views;
+    views.reserve(titles.size());
     for (const QString& title : titles)
         views.emplace_back(reinterpret_cast<const char16_t*>(title.utf16()),
                            static_cast<std::size_t>(title.size()));
@@ -328,8 +330,12 @@ void TForm1::EmbeddedWB1NewWindow3(TObject* ASender, WordBool& Cancel,
     const ServiceEntry* own = routeTarget(bstrUrl);
     if (own && static_cast<TObject*>(&serviceView(*own).browser) == ASender)
         return;
-    if (const ServiceEntry* target = RouteNewWindow(bstrUrl, Cancel))
+    if (const ServiceEntry* target = RouteNewWindow(bstrUrl, Cancel)) {
+        qCDebug(lcRouting).noquote()
+            << "new window" << loggedAddress(QUrl(QString::fromStdU16String(bstrUrl)))
+            << "routed to" << target->pageName.c_str();
         NxPageControl1->setActivePage(&serviceView(*target).page);
+    }
 }
 
 void TForm1::N7Click(TObject*) {

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QThread>
 #include <functional>
 #include <iostream>
 
@@ -71,6 +70,7 @@ protected:
     // The program on the private bus, the portal host's encrypted pages on the TLS server.
     void start() {
         pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+        pelorin->logWhatItDoes();
         QProcessEnvironment& environment = pelorin->environment();
         environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
         environment.insert(
@@ -91,7 +91,12 @@ protected:
     // The calendar opened once, then the mail shown again and the window closed to the tray.
     void openCalendarAndHide() {
         ASSERT_TRUE(showTab(x11, window, CalendarTab));
-        QThread::msleep(1500); // on its encrypted address by now, polling its server
+        // On its encrypted address, polling its server.
+        std::string seen;
+        ASSERT_TRUE(pelorin->waitForLog(QByteArray("pelorin.page: load finished: https://") +
+                                            portalHost.c_str() + "/calendar/secure",
+                                        std::chrono::seconds(30), 0, &seen))
+            << seen;
         ASSERT_TRUE(showTab(x11, window, 0));
         ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
         ASSERT_TRUE(
@@ -221,7 +226,11 @@ TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsT
     const auto shown = waitForShownWindow("Dunst", [](xcb_window_t) { return true; });
     ASSERT_TRUE(shown) << dunst.readAllStandardError().toStdString();
     keepScreenshot("dunst-first");
-    QThread::msleep(3000); // the update has come, the passing one has come and gone
+    // The update has come, the passing one has come and gone.
+    ASSERT_TRUE(pelorin->waitForLog("pelorin.notifications: sent", std::chrono::seconds(10), 2))
+        << pelorin->stderrText().toStdString();
+    ASSERT_TRUE(pelorin->waitForLog("pelorin.notifications: closed", std::chrono::seconds(10)))
+        << pelorin->stderrText().toStdString();
     keepScreenshot("dunst");
     EXPECT_FALSE(x11.isViewable(window));
 

@@ -13,7 +13,8 @@ mkdir -p "$work_dir/corpus"
     -o "$work_dir/route_new_window_fuzzer"
 seed=0
 while read -r address; do
-    printf '%s' "$address" | iconv -f UTF-8 -t UTF-16LE >"$work_dir/corpus/seed-$((seed++))"
+    printf '%s' "$address" | iconv -f UTF-8 -t UTF-16LE >"$work_dir/corpus/seed-$seed"
+    seed=$((seed + 1))
 done <<ADDRESSES
 http://mail.google.com/mail?hl=zh-CN
 http://www.google.com/calendar/render

@@ -3,6 +3,7 @@
 # its callers run with: one case per layout, each a folder of apt sources and the mirror it must
 # give (none for a layout that serves no bookworm).
 set -euo pipefail
+# shellcheck source=../../scripts/chroot-common
 source "$(dirname "$0")/../../scripts/chroot-common"
 
 scratch=$(mktemp -d)
@@ -106,6 +107,7 @@ check empty ''
 
 # The caller's word when no mirror is found, instead of an end with no word.
 status=0
+# shellcheck disable=SC2317 # the stand-in is called by make_chroot
 message=$(machine_mirror() { :; } && make_chroot trixie "$scratch/no-chroot" 2>&1) || status=$?
 if ((status == 1)) && [[ $message == *"no Debian mirror found"* ]]; then
     echo "ok   message"

@@ -5,6 +5,7 @@
 #include "scratch_home.h"
 
 #include <QFile>
+#include <QThread>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -127,4 +128,31 @@ QByteArray PelorinProcess::stderrText() const {
 
 QByteArray PelorinProcess::stdoutText() const {
     return fileText(m_outputStem + ".stdout");
+}
+
+void PelorinProcess::logWhatItDoes() {
+    m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                         QStringLiteral("pelorin.*.debug=true"));
+}
+
+QList<QByteArray> PelorinProcess::logLines(const QByteArray& text) const {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : stderrText().split('\n')) {
+        if (line.contains(text))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool PelorinProcess::waitForLog(const QByteArray& text, std::chrono::milliseconds timeout,
+                                qsizetype before, std::string* seen) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (logLines(text).size() > before)
+            return true;
+        QThread::msleep(20);
+    }
+    if (seen)
+        *seen = stderrText().toStdString();
+    return logLines(text).size() > before;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -41,6 +42,15 @@ public:
     qint64 pid() const;
     QByteArray stderrText() const;
     QByteArray stdoutText() const;
+
+    // Before start(): turns on every category of the program's own log (pelorin.*).
+    void logWhatItDoes();
+    // The lines of the program's log (stderr) that hold text.
+    QList<QByteArray> logLines(const QByteArray& text) const;
+    // Until the log holds more than `before` lines with text; on a timeout, false, with what
+    // the log held then in `seen`.
+    bool waitForLog(const QByteArray& text, std::chrono::milliseconds timeout, qsizetype before = 0,
+                    std::string* seen = nullptr) const;
 
 private:
     QString m_binaryPath;

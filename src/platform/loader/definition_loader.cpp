@@ -11,8 +11,11 @@ void applySettings(TForm& form, TComponent& component, const ComponentDefinition
     for (const auto& [eventName, handlerName] : definition.events) {
         const auto handler = form.MethodAddress(handlerName);
         if (!handler)
-            throw EDefinitionError(definition.name + "." + eventName +
-                                   ": the form has no handler " + handlerName);
+            throw EDefinitionError(std::string(definition.name)
+                                       .append(".")
+                                       .append(eventName)
+                                       .append(": the form has no handler ")
+                                       .append(handlerName));
         component.bindEvent(eventName, *handler);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "components/form_window.h"
 #include "components/program_icon.h"
+#include "components/program_log.h"
 #include "components/t_application.h"
 #include "components/t_custom_form.h"
 #include "components/t_form.h"
@@ -39,6 +40,7 @@ TCoolTrayIcon::TCoolTrayIcon(TComponent* AOwner)
         if (!form || !notHidden || !form->window().isVisible() || form->window().isMinimized() ||
             trayAvailable())
             return;
+        qCDebug(lcTray) << "not minimized either: closing ends the program";
         TApplication::runHandler([&] { notHidden(this); });
     });
 }
@@ -180,6 +182,7 @@ bool TCoolTrayIcon::isXEmbedIcon() const {
 // away with the last tray is only shown again; one still shown (a tray taking over from
 // another) is made again.
 void TCoolTrayIcon::trayHostChanged() {
+    qCDebug(lcTray) << "tray host appeared";
     m_trayLost = false;
     // Qt reads the new tray owner only after the MANAGER message has passed the event filters.
     QTimer::singleShot(0, m_icon.get(), [this] {
@@ -205,6 +208,7 @@ void TCoolTrayIcon::putIconAway() {
 // With no tray left, a window hidden in it could not be reached at all: it comes back minimized
 // to the task bar, and hiding to the tray waits for a new tray.
 void TCoolTrayIcon::trayHostLost() {
+    qCDebug(lcTray) << "tray host lost";
     m_trayLost = true;
     // Qt forgets the tray only after the event has passed the event filters.
     QTimer::singleShot(0, m_icon.get(), [this] {
@@ -247,6 +251,7 @@ void TCoolTrayIcon::ShowFromTray() {
     if (!form)
         return;
     FormWindow& window = form->window();
+    qCDebug(lcTray) << "shown from the tray";
     prepareMapping(window);
     if (window.windowState() & Qt::WindowMinimized)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
@@ -262,10 +267,12 @@ void TCoolTrayIcon::HideToTray() {
     if (!form)
         return;
     if (trayAvailable()) {
+        qCDebug(lcTray) << "hidden to the tray";
         form->Hide();
         m_hiddenToTray = true;
         return;
     }
+    qCDebug(lcTray) << "minimized: no tray";
     if (form->Visible() && !form->window().isMinimized())
         requestX11Iconify(form->window().winId());
 }

@@ -61,7 +61,7 @@ struct AddressFault {
 AddressFault addressFault(const QString& value);
 
 // The largest services.conf read; a larger one is ignored as a whole.
-inline constexpr qsizetype ServiceSettingsSizeLimit = 64 * 1024;
+inline constexpr qsizetype ServiceSettingsSizeLimit = qsizetype(64) * 1024;
 
 // Reads the file's bytes: UTF-8 INI lines, "[section]" (one per service, named as the table's
 // settingsSection), "key=value" (caption, address, routing-prefix), blank lines, and comments

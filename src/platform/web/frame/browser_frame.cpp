@@ -11,7 +11,7 @@
 #include <QWebEngineView>
 
 BrowserFrame::BrowserFrame(QWebEngineView* view, WebPage& page,
-                           std::function<void(const QUrl&)> openSource, QWidget* parent)
+                           const std::function<void(const QUrl&)>& openSource, QWidget* parent)
     : QWidget(parent), m_view(*view), m_findBar(new FindBar(*view, this)),
       m_zoom(new PageZoom(*view)) {
     m_print = new PrintPrompt(*view, &page.dialogs(), page.context().sessionHosts());
@@ -21,7 +21,7 @@ BrowserFrame::BrowserFrame(QWebEngineView* view, WebPage& page,
     layout->addWidget(view, 1);
     layout->addWidget(m_findBar);
     setFocusProxy(view);
-    offerPageContextMenu(*view, std::move(openSource));
+    offerPageContextMenu(*view, openSource);
     bindBrowserKeys(*this, [this](BrowserCommand command) { run(command); });
 }
 

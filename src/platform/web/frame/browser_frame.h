@@ -19,8 +19,8 @@ class BrowserFrame : public QWidget {
     Q_OBJECT
 public:
     // Takes view in. openSource opens a page's source in a window of the program's own.
-    BrowserFrame(QWebEngineView* view, WebPage& page, std::function<void(const QUrl&)> openSource,
-                 QWidget* parent = nullptr);
+    BrowserFrame(QWebEngineView* view, WebPage& page,
+                 const std::function<void(const QUrl&)>& openSource, QWidget* parent = nullptr);
 
     QWebEngineView& view() const { return m_view; }
     FindBar& findBar() const { return *m_findBar; }

@@ -26,7 +26,7 @@ const std::vector<BrowserKey>& browserKeys() {
     return keys;
 }
 
-void bindBrowserKeys(QWidget& scope, std::function<void(BrowserCommand)> run) {
+void bindBrowserKeys(QWidget& scope, const std::function<void(BrowserCommand)>& run) {
     for (const BrowserKey& key : browserKeys()) {
         auto* shortcut = new QShortcut(key.keys, &scope);
         // Anywhere in the window, as a browser's keys act on its shown tab: after a click on a

@@ -33,4 +33,4 @@ const std::vector<BrowserKey>& browserKeys();
 // the page's render widget (which the engine replaces after a crashed renderer), the find bar
 // and the window's tab strip alike. The engine claims only its editing keys before shortcuts,
 // so these reach the program first.
-void bindBrowserKeys(QWidget& scope, std::function<void(BrowserCommand)> run);
+void bindBrowserKeys(QWidget& scope, const std::function<void(BrowserCommand)>& run);

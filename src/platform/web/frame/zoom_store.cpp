@@ -16,7 +16,7 @@
 
 namespace {
 // The file holds a line for each zoomed service; anything much larger is not the program's.
-constexpr qsizetype SizeLimit = 64 * 1024;
+constexpr qsizetype SizeLimit = qsizetype(64) * 1024;
 const QString Section = QStringLiteral("General");
 
 using Entries = QList<std::pair<QString, QString>>; // key and value, in the file's order

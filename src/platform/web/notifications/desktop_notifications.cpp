@@ -1,6 +1,7 @@
 #include "web/notifications/desktop_notifications.h"
 
 #include "components/program_icon.h"
+#include "components/program_log.h"
 #include "components/t_application.h"
 #include "web/notifications/notification_image.h"
 #include "web/shortened_text.h"
@@ -52,8 +53,13 @@ DesktopNotifications::~DesktopNotifications() {
 void DesktopNotifications::present(std::unique_ptr<QWebEngineNotification> notification) {
     // One past its site's allowance goes unseen, and its page hears nothing of it: a page that
     // sends a new one whenever one closes stops there.
-    if (!notification || !m_allowance.take(notification->origin().toString()))
+    if (!notification)
         return;
+    if (!m_allowance.take(notification->origin().toString())) {
+        qCDebug(lcNotifications).noquote()
+            << "dropped from" << loggedAddress(notification->origin()) << "(over its allowance)";
+        return;
+    }
     static quint64 serials = 0;
     Shown shown{std::move(notification), ++serials};
     // Only a tag names the one a notification takes the place of, as in Chromium: Qt's
@@ -147,11 +153,13 @@ void DesktopNotifications::delivered(quint64 serial, QDBusPendingCallWatcher* ca
         return;
     }
     shown->id = reply.value();
+    qCDebug(lcNotifications) << "sent" << shown->id << "replacing" << shown->replaces;
     shown->notification->show();
 }
 
 void DesktopNotifications::showInTrayInstead(Shown& shown) {
     shown.inTray = true;
+    qCDebug(lcNotifications) << "shown in the tray: no notification service";
     const QWebEngineNotification& notification = *shown.notification;
     if (showInTray)
         showInTray(shortenedText(notification.title(), TitleLimit),
@@ -169,8 +177,10 @@ void DesktopNotifications::pageClosed(quint64 serial) {
 }
 
 void DesktopNotifications::closeOnDesktop(uint id) {
-    if (id != 0 && m_bus.isConnected())
-        m_bus.send(notificationCall(QStringLiteral("CloseNotification")) << id);
+    if (id == 0 || !m_bus.isConnected())
+        return;
+    qCDebug(lcNotifications) << "closed" << id;
+    m_bus.send(notificationCall(QStringLiteral("CloseNotification")) << id);
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString& action) {

@@ -24,7 +24,8 @@ QMenu* pageContextMenu(QWebEngineView& view, const std::function<void(const QUrl
     return menu;
 }
 
-void offerPageContextMenu(QWebEngineView& view, std::function<void(const QUrl&)> openSource) {
+void offerPageContextMenu(QWebEngineView& view,
+                          const std::function<void(const QUrl&)>& openSource) {
     view.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&view, &QWidget::customContextMenuRequested, &view,
                      [&view, openSource](const QPoint& position) {

@@ -1,5 +1,6 @@
 #include "web/page/renderer_recovery.h"
 
+#include "components/program_log.h"
 #include "web/page/crash_notice.h"
 #include "web/profile/renderer_launches.h"
 
@@ -37,6 +38,8 @@ RendererRecovery::RendererRecovery(QWebEngineView& view, RendererLaunches& launc
     QWebEnginePage* page = view.page();
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                qCDebug(lcPage).noquote() << "renderer lost:" << loggedAddress(m_view.url())
+                                          << "status" << status << "exit code" << exitCode;
                 rendererTerminated(status, exitCode);
             });
     connect(page, &QWebEnginePage::loadStarted, m_notice, &QWidget::hide);

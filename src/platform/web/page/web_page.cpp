@@ -1,11 +1,13 @@
 #include "web/page/web_page.h"
 
+#include "components/program_log.h"
 #include "web/page/authentication_prompt.h"
 #include "web/page/external_link_prompt.h"
 #include "web/page/file_chooser.h"
 #include "web/profile/web_context.h"
 
 #include <QCoreApplication>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 WebPage::WebPage(WebContext& context, QObject* parent)
@@ -14,6 +16,11 @@ WebPage::WebPage(WebContext& context, QObject* parent)
       m_dialogs(*this, context.sessionHosts()), m_leaving(new PageLeaving(*this)),
       m_unresponsiveWatch(*this, context.sessionHosts()) {
     askForLogins(*this);
+    connect(this, &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo& load) {
+        static const char* const said[] = {
+            "load started:", "load stopped:", "load finished:", "load failed:"};
+        qCDebug(lcPage).noquote() << said[load.status()] << loggedAddress(load.url());
+    });
 }
 
 QString WebPage::dialogCaption() {

@@ -1,5 +1,6 @@
 #include "web/profile/profile_storage_check.h"
 
+#include "components/program_log.h"
 #include "web/dialogs/dialog_text.h"
 #include "web/dialogs/warning_notice.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 // What a store must take at the least for a session's cookies to be written.
-constexpr qint64 probeSize = 64 * 1024;
+constexpr qint64 probeSize = qint64(64) * 1024;
 // Both ends of a folder's path tell where it is.
 constexpr qsizetype shownPathLength = 200;
 
@@ -77,8 +78,11 @@ std::unique_ptr<QWebEngineProfile> storedProfileOrOffTheRecord(const QString& na
     auto stored = std::make_unique<QWebEngineProfile>(name);
     const QString folder = stored->persistentStoragePath();
     const int error = whyNotWritable(folder);
-    if (error == 0)
+    if (error == 0) {
+        qCDebug(lcProfile).noquote() << "stored in" << folder;
         return stored;
+    }
+    qCDebug(lcProfile).noquote() << "off the record:" << folder << "cannot be written";
     std::fprintf(stderr,
                  "%s: cannot store the browser profile in %s (%s): sign-ins will not be kept\n",
                  qPrintable(QCoreApplication::applicationName().toLower()), qPrintable(folder),
