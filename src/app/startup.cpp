@@ -63,8 +63,9 @@ int runApplication(int argc, char** argv, WatchedRun* watch) {
         const UserServicesFile userServices = useUserServices();
         WebContext& web = WebContext::madeFor(application, TForm1::webHosts());
         Application->CreateForm(Form1, web);
-        // The end of the session and a request to stop end the program as its "退出" does.
-        Application->OnSessionEnd = [] { Form1->N4Click(Form1); };
+        // The end of the session and a request to stop end the program as its "退出" does, but
+        // ask nothing: nobody may be there to answer.
+        Application->OnSessionEnd = [] { Form1->endProgram(); };
         if (const std::optional<RestartState>& resumed = restart.resumed()) {
             Application->ShowMainForm = !resumed->hidden;
             Form1->ResumeService(resumed->service, !resumed->hidden);

@@ -18,6 +18,7 @@
 #include "tray/t_menu_item.h"
 #include "tray/t_popup_menu.h"
 #include "unread_count.h"
+#include "web/browser/exit_questions.h"
 #include "web/browser/t_embedded_wb.h"
 #include "web/notifications/desktop_notifications.h"
 #include "web/profile/web_context.h"
@@ -301,6 +302,10 @@ void TForm1::tsGTDShow(TObject*) {
 }
 
 void TForm1::N4Click(TObject*) {
+    askBeforeExit(window(), m_web, [this] { endProgram(); });
+}
+
+void TForm1::endProgram() {
     Tag = 1;
     Close();
 }

@@ -76,6 +76,10 @@ public:
     // still in the tray. A row out of the table is ignored.
     void ResumeService(std::size_t row, bool shown);
 
+    // Ends the program as "退出" does once nothing holds it, asking nothing: for the end of the
+    // session and a request to stop.
+    void endProgram();
+
     // The page and browser that show a service of the service table.
     ServiceView serviceView(const ServiceEntry& entry) const;
 

@@ -8,6 +8,7 @@
 #include "web/popups/origin_line.h"
 #include "web/profile/web_context.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
@@ -231,6 +232,62 @@ TEST_F(PopupWindows, AnOpenPopupGoesWithTheForm) {
     delete form;
     form = nullptr;
     EXPECT_TRUE(popup.isNull()) << "before the profile, which outlives the form";
+}
+
+namespace {
+// A draft in a window of its own that asks before it is left, as a mail's compose window does.
+const std::string askingDraft = clickablePage(
+    "div", "onclick='window.clicked = true'",
+    "onbeforeunload = function(event) { event.preventDefault(); event.returnValue = ''; };");
+} // namespace
+
+TEST_F(PopupWindows, ClosingAPopupWhosePageAsksAsksFirstAndStayingKeepsIt) {
+    fakeServer().setPage(mailHost, "/draft", askingDraft);
+    clickInMailPage(clickablePage("div", popupOnClick("http://" + mailHost + "/draft")));
+    const QPointer<PopupWindow> popup = waitForPopup();
+    ASSERT_TRUE(popup);
+    // The engine asks only once the user has acted on the page.
+    ASSERT_TRUE(processEventsUntil([&] { return popup->view().url().path() == "/draft"; }));
+    ASSERT_TRUE(clickWhenPainted(popup->view()));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return runScript(popup->view(), "window.clicked === true").toBool(); }));
+    for (const QString& answer : {QStringLiteral("留下"), QStringLiteral("离开")}) {
+        SCOPED_TRACE(answer.toStdString());
+        QString question, site;
+        QWidget* over = nullptr;
+        DialogAnswerer answerer([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr) << dialog->metaObject()->className();
+            question = box->text();
+            site = box->informativeText();
+            over = box->parentWidget();
+            QObject* answering = box;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer)
+                    answering = button;
+            }
+            // A question without the answer is closed, so that the case ends.
+            QMetaObject::invokeMethod(answering, answering == box ? "reject" : "click",
+                                      Qt::QueuedConnection);
+        });
+        // As the window's close button asks.
+        popup->close();
+        ASSERT_TRUE(answerer.waitForDialog()) << "closed without a word";
+        EXPECT_TRUE(question.contains(QStringLiteral("确定要离开此页吗？")))
+            << question.toStdString();
+        EXPECT_TRUE(site.contains(QString::fromStdString(mailHost))) << site.toStdString();
+        EXPECT_EQ(over, popup.data()) << "over the window it is about";
+        if (answer == QStringLiteral("留下")) {
+            // Nothing to wait on: the window staying is the outcome.
+            processEventsFor(std::chrono::milliseconds(800));
+            ASSERT_TRUE(popup);
+            EXPECT_TRUE(popup->isVisible());
+            EXPECT_EQ(popup->view().url().path().toStdString(), "/draft");
+        } else {
+            EXPECT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+        }
+    }
+    EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
 }
 
 TEST_F(PopupWindows, APdfAttachmentShowsInThePopupInsteadOfDownloading) {

@@ -302,3 +302,25 @@ TEST_F(UnresponsivePage, APopupThatHangsAsksOverItsOwnWindow) {
     popup->close();
     EXPECT_TRUE(processEventsUntil([&] { return alive.isNull(); }));
 }
+
+TEST_F(UnresponsivePage, AHungPopupStillClosesWhenTheUserClosesIt) {
+    auto* popup = new PopupWindow(mail().browser().newWindows());
+    const QPointer<PopupWindow> alive(popup);
+    // Another site's page, so that the engine gives it a renderer of its own.
+    const std::string host = TaskListHost;
+    const char path[] = "/app/hangs";
+    fakeServer().setPage(host, path, hangingPage);
+    QSignalSpy finished(popup->view().page(), &QWebEnginePage::loadFinished);
+    popup->openAddress(QUrl(QString::fromStdString("http://" + host + path)));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return popup->isVisible() && !finished.isEmpty() &&
+               popup->view().url().path() == QLatin1String(path) &&
+               pageAnswers(popup->view(), std::chrono::milliseconds(500));
+    }));
+    tellPage(popup->view(), QStringLiteral("'hang'"));
+    ASSERT_TRUE(waitUntilHung(popup->view()));
+    // Its page cannot say whether it may be left: the engine goes on without it.
+    popup->close();
+    EXPECT_TRUE(processEventsUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(pageAnswers(mail().view(), std::chrono::seconds(2))) << "the tab's page goes on";
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <httplib.h>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
 
@@ -108,6 +110,11 @@ FakeServiceServer::FakeServiceServer(int port) : m_server(std::make_unique<httpl
 }
 
 FakeServiceServer::~FakeServiceServer() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_heldChanged.notify_all();
     m_server->stop();
     m_thread.join();
 }
@@ -138,6 +145,45 @@ void FakeServiceServer::setResponder(const std::string& host, const std::string&
                                      Responder responder) {
     std::lock_guard lock(m_mutex);
     m_responders[{hostWithoutPort(host), path}] = std::move(responder);
+}
+
+void FakeServiceServer::setHeldResponse(const std::string& host, const std::string& path,
+                                        ServedResponse response) {
+    std::lock_guard lock(m_mutex);
+    m_held[{hostWithoutPort(host), path}] = std::move(response);
+    m_heldReleased = false;
+}
+
+void FakeServiceServer::releaseHeld() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_heldReleased = true;
+    }
+    m_heldChanged.notify_all();
+}
+
+void FakeServiceServer::serveHeld(ServedResponse held, httplib::Response& response) {
+    for (const auto& [name, value] : held.headers)
+        response.set_header(name, value);
+    auto body = std::make_shared<std::string>(std::move(held.body));
+    const size_t half = body->size() / 2;
+    response.set_content_provider(
+        body->size(), held.contentType,
+        [this, body, half](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset < half)
+                return sink.write(body->data() + offset, half - offset);
+            std::unique_lock lock(m_mutex);
+            // The browser may give up on it meanwhile (a cancelled download).
+            while (!m_heldReleased && !m_stopping) {
+                m_heldChanged.wait_for(lock, std::chrono::milliseconds(100));
+                if (sink.is_writable && !sink.is_writable())
+                    return false;
+            }
+            if (m_stopping)
+                return false;
+            lock.unlock();
+            return sink.write(body->data() + offset, body->size() - offset);
+        });
 }
 
 std::vector<RecordedRequest> FakeServiceServer::requests() const {
@@ -188,6 +234,7 @@ void FakeServiceServer::handle(const httplib::Request& request, httplib::Respons
     Observer observer;
     Responder responder;
     ServedResponse page;
+    std::optional<ServedResponse> held;
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(recorded);
@@ -202,6 +249,9 @@ void FakeServiceServer::handle(const httplib::Request& request, httplib::Respons
         const auto respond = m_responders.find({recorded.host, withoutQuery});
         if (respond != m_responders.end())
             responder = respond->second;
+        const auto holding = m_held.find({recorded.host, withoutQuery});
+        if (holding != m_held.end())
+            held = holding->second;
     }
     m_recorded.notify_all();
     if (observer) {
@@ -217,6 +267,8 @@ void FakeServiceServer::handle(const httplib::Request& request, httplib::Respons
         return;
     }
     response.set_header("Cache-Control", "no-store");
+    if (held)
+        return serveHeld(std::move(*held), response);
     if (responder) {
         const FakeResponse answer = responder(recorded);
         response.status = answer.status;

@@ -75,6 +75,13 @@ public:
     // each, on a server thread; wins over a page set for them.
     void setResponder(const std::string& host, const std::string& path, Responder responder);
 
+    // Serves the response's headers and the first half of its body for host and path, then
+    // holds the rest back until releaseHeld() or the server's end: a download that stays under
+    // way for as long as a test needs.
+    void setHeldResponse(const std::string& host, const std::string& path, ServedResponse response);
+    // Sends the rest of every held response, those to come too.
+    void releaseHeld();
+
     std::vector<RecordedRequest> requests() const;
     int countRequests(const std::string& host, const std::string& pathWithQuery) const;
     // True as soon as a matching request has been recorded since the last clearRequests(),
@@ -88,6 +95,7 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
+    void serveHeld(ServedResponse held, httplib::Response& response);
     int countLocked(const std::string& host, const std::string& pathWithQuery) const;
 
     std::unique_ptr<httplib::Server> m_server;
@@ -99,5 +107,9 @@ private:
     std::vector<RecordedRequest> m_requests;
     std::map<std::pair<std::string, std::string>, ServedResponse> m_pages;
     std::map<std::pair<std::string, std::string>, Responder> m_responders;
+    std::map<std::pair<std::string, std::string>, ServedResponse> m_held;
+    bool m_heldReleased = false;
+    bool m_stopping = false;
+    std::condition_variable m_heldChanged;
     Observer m_observer;
 };

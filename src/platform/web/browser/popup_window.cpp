@@ -9,6 +9,7 @@
 #include "web/popups/origin_line.h"
 #include "web/profile/web_context.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -34,7 +35,10 @@ PopupWindow::PopupWindow(const NewWindowPolicy& policy)
         return originOf(page().url()).isEmpty() ? shownOrigin() : page().url();
     };
     WebPage* page = &this->page();
-    connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    connect(&page->leaving(), &PageLeaving::closedByPage, this, [this] {
+        m_mayClose = true;
+        close();
+    });
     closeOnFirstDownload(*this, *page);
     connect(page, &QWebEnginePage::titleChanged, this, &PopupWindow::updateTitle);
     connect(page, &QWebEnginePage::urlChanged, this, [this] {
@@ -58,8 +62,7 @@ void PopupWindow::open(QWebEngineNewWindowRequest& request, const QUrl& openerUr
         if (!popup)
             return;
         popup->setAttribute(Qt::WA_DeleteOnClose);
-        // Hidden, not merely unseen with its owner: it was closed meanwhile.
-        if (popup->isHidden())
+        if (popup->closed())
             popup->deleteLater();
     };
     if (keepsOpenersDocument(request.requestedUrl()) &&
@@ -78,6 +81,28 @@ void PopupWindow::openAddress(const QUrl& address) {
     m_creatorOrigin = originOf(address);
     page().load(address);
     showOver(DefaultPopupSize);
+}
+
+// As Chromium closes a window: a page with unsaved changes asks first, and staying keeps it.
+// The window leaves the screen at once all the same, as one whose page asks nothing does; the
+// question brings it back (the dialogs' beforeShowing).
+void PopupWindow::closeEvent(QCloseEvent* event) {
+    if (m_mayClose || !page().leaving().hasQuestion())
+        return QWidget::closeEvent(event);
+    event->ignore();
+    m_askingToLeave = true;
+    hide();
+    page().leaving().ask([popup = QPointer(this)](bool leave) {
+        if (!popup)
+            return;
+        popup->m_askingToLeave = false;
+        if (!leave) {
+            popup->show();
+            return;
+        }
+        popup->m_mayClose = true;
+        popup->close();
+    });
 }
 
 const QWidget* PopupWindow::openerWindow() const {

@@ -16,8 +16,8 @@ class QWebEngineView;
 // origin the page comes from, or for a page with none of its own (about:blank, data:) the
 // origin that made it, and the title leads with that host: a page cannot pass for another
 // site's by its title. Named for screen readers by the title (or the site). It closes when
-// the page calls window.close() or the user closes it, and goes with the owner of the policy
-// it was opened under.
+// the page calls window.close() or the user closes it, once a page that asks before it is left
+// agrees, and goes with the owner of the policy it was opened under.
 class PopupWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +34,12 @@ public:
     // The origin the origin line names.
     QUrl shownOrigin() const;
 
+    // Closed, and only waiting for the engine to let its page go.
+    bool closed() const { return isHidden() && !m_askingToLeave; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // The window of the browser the popup's policy comes from, while there is one.
     const QWidget* openerWindow() const;
@@ -46,6 +52,10 @@ private:
     OriginLine* m_originLine;
     // Who made a page that has no origin of its own.
     QUrl m_creatorOrigin;
+    // The page agreed to go, or closed the window itself.
+    bool m_mayClose = false;
+    // Closed by the user, it waits for its page's answer.
+    bool m_askingToLeave = false;
     // Last, so that its page goes first, while what the page's signals reach is still there.
     Browser m_browser;
 };

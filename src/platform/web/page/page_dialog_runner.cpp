@@ -130,8 +130,10 @@ PageDialogAnswer PageDialogRunner::ask(PageDialogRequest::Kind kind, const QUrl&
     if (beforeShowing)
         beforeShowing();
     QWidget* view = QWebEngineView::forPage(&m_page);
+    m_asking = true;
     const PageDialogAnswer answer = runPageDialog(
         view ? view->window() : nullptr, {kind, site, message, defaultValue, offerBlocking});
+    m_asking = false;
     m_blocked = answer.blockFurther;
     m_sinceLastClosed.start();
     return answer;

@@ -53,6 +53,8 @@ public:
     bool blocked() const { return m_blocked; }
     // A dialog of the page waits for the page to be shown.
     bool waiting() const { return m_waiting > 0; }
+    // One of them is up or waits, its page's script waiting for the answer.
+    bool asking() const { return m_asking || waiting(); }
 
 private:
     bool inARow() const;
@@ -68,4 +70,5 @@ private:
     bool m_blocked = false;
     bool m_askedOutOfSight = false; // since the last navigation
     int m_waiting = 0;
+    bool m_asking = false;
 };

@@ -13,7 +13,8 @@
 WebPage::WebPage(WebContext& context, QObject* parent)
     : QWebEnginePage(&context.profile(), parent), m_context(context),
       m_actingFrame(*this, context.sessionHosts()), m_externalLinks(new ExternalLinkPrompt(*this)),
-      m_dialogs(*this, context.sessionHosts()), m_unresponsiveWatch(*this, context.sessionHosts()) {
+      m_dialogs(*this, context.sessionHosts()), m_leaving(new PageLeaving(*this)),
+      m_unresponsiveWatch(*this, context.sessionHosts()) {
     askForLogins(*this);
     connect(this, &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo& load) {
         static const char* const said[] = {
@@ -56,10 +57,11 @@ bool WebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) 
     static const QString leaveQuestion = QCoreApplication::translate(
         "QWebEnginePage",
         "Are you sure you want to leave this page? Changes that you made may not be saved.");
-    return m_dialogs
-        .ask(msg == leaveQuestion ? PageDialogRequest::Leave : PageDialogRequest::Confirm,
-             securityOrigin, msg)
-        .accepted;
+    if (msg != leaveQuestion)
+        return m_dialogs.ask(PageDialogRequest::Confirm, securityOrigin, msg).accepted;
+    const bool leave = m_dialogs.ask(PageDialogRequest::Leave, securityOrigin, msg).accepted;
+    m_leaving->takeAnswer(leave);
+    return leave;
 }
 
 bool WebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,

@@ -2,6 +2,7 @@
 
 #include "web/page/acting_frame.h"
 #include "web/page/page_dialog_runner.h"
+#include "web/page/page_leaving.h"
 #include "web/page/unresponsive_page_watch.h"
 #include "web/profile/user_agent_redirects.h"
 
@@ -23,6 +24,7 @@ public:
 
     WebContext& context() const { return m_context; }
     PageDialogRunner& dialogs() { return m_dialogs; }
+    PageLeaving& leaving() { return *m_leaving; }
     ActingFrame& actingFrame() { return m_actingFrame; }
     UnresponsivePageWatch& unresponsiveWatch() { return m_unresponsiveWatch; }
 
@@ -45,6 +47,7 @@ private:
     ActingFrame m_actingFrame;
     ExternalLinkPrompt* m_externalLinks;
     PageDialogRunner m_dialogs;
+    PageLeaving* m_leaving;
     UserAgentRedirects m_userAgentRedirects{m_context};
     UnresponsivePageWatch m_unresponsiveWatch;
 };

@@ -4,6 +4,7 @@
 #include "web/accept_language.h"
 #include "web/dialogs/site_name.h"
 #include "web/downloads/download_prompt.h"
+#include "web/downloads/running_downloads.h"
 #include "web/notifications/desktop_notifications.h"
 #include "web/open_files.h"
 #include "web/profile/permission_requests.h"
@@ -49,6 +50,7 @@ WebContext::WebContext(const WebHosts& hosts)
     profile.setSpellCheckLanguages(spelling);
     profile.setSpellCheckEnabled(!spelling.isEmpty());
     askWhereToSaveDownloads(profile);
+    m_runningDownloads = new RunningDownloads(profile);
     keepPermissionsForTheRun(profile);
     profile.setHttpUserAgent(UserAgentStrings::withoutEngineToken(profile.httpUserAgent()));
     auto* requests = new RequestInterceptorChain(&profile);

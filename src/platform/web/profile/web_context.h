@@ -11,6 +11,7 @@
 class DesktopNotifications;
 class QUrl;
 class QWebEngineProfile;
+class RunningDownloads;
 class SignInUserAgent;
 class TApplication;
 
@@ -54,6 +55,9 @@ public:
     // Where the profile's notifications go.
     DesktopNotifications& notifications() const;
 
+    // The profile's downloads under way.
+    const RunningDownloads& runningDownloads() const { return *m_runningDownloads; }
+
     // Whether the engine still starts its pages' renderers.
     RendererLaunches& rendererLaunches() { return m_rendererLaunches; }
 
@@ -64,5 +68,6 @@ private:
     std::unique_ptr<QWebEngineProfile> m_profile;
     QPointer<SignInUserAgent> m_signInUserAgent;
     QPointer<DesktopNotifications> m_notifications;
+    RunningDownloads* m_runningDownloads = nullptr; // the profile's
     RendererLaunches m_rendererLaunches;
 };
