@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 class FakeServiceServer;
@@ -31,6 +32,11 @@ void forgetDefaultBrowserCalls();
 bool processEventsUntil(const std::function<bool()>& condition,
                         std::chrono::milliseconds timeout = std::chrono::seconds(15));
 void processEventsFor(std::chrono::milliseconds duration);
+// The same as an assertion: on a timeout its message says what `seen` last told of what was
+// waited for, not only that it did not come.
+testing::AssertionResult eventsBring(const std::function<bool()>& condition,
+                                     const std::function<std::string()>& seen,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // The host and path-with-query of a service's start address.
 std::string hostOf(const std::string& address);

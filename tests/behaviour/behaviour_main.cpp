@@ -67,6 +67,15 @@ void processEventsFor(std::chrono::milliseconds duration) {
     processEventsUntil([] { return false; }, duration);
 }
 
+testing::AssertionResult eventsBring(const std::function<bool()>& condition,
+                                     const std::function<std::string()>& seen,
+                                     std::chrono::milliseconds timeout) {
+    if (processEventsUntil(condition, timeout))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "not within " << timeout.count() << " ms; last seen: " << seen();
+}
+
 std::string hostOf(const std::string& address) {
     return QUrl(QString::fromStdString(address)).host().toStdString();
 }

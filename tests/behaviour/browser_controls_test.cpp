@@ -54,9 +54,11 @@ protected:
         return browser.frame().findBar().findChild<QLineEdit*>();
     }
 
-    bool waitForResult(TEmbeddedWB& browser, const QString& shows) {
-        return processEventsUntil([&] { return browser.frame().findBar().resultText() == shows; },
-                                  std::chrono::seconds(10));
+    testing::AssertionResult waitForResult(TEmbeddedWB& browser, const QString& shows) {
+        FindBar& bar = browser.frame().findBar();
+        return eventsBring([&] { return bar.resultText() == shows; },
+                           [&] { return "\"" + bar.resultText().toStdString() + "\""; },
+                           std::chrono::seconds(10));
     }
 
     // A right click at point, and the menu the program shows for it.
