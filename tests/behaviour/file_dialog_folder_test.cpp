@@ -143,10 +143,14 @@ protected:
             "<body style='margin:0'><input type=file id=file style='display:none' accept='" +
                 accept +
                 "'><div style='width:400px;height:300px;background:#88cc88' "
-                "onclick='document.getElementById(\"file\").click()'></div>"));
+                "onclick='document.getElementById(\"file\").click()'>上传</div><script>" +
+                PresentedFlag + "</script>"));
         QWidget* renderer = form->EmbeddedWB1->view().focusProxy();
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(waitUntilPainted(*form->EmbeddedWB1, inThePage, QColor(0x88, 0xcc, 0x88)));
+        // The grab can show the page before the engine has it on the screen, and a click before
+        // that never reaches the page; the text gives it the first contentful paint that says so.
+        ASSERT_TRUE(waitUntilPresented(form->EmbeddedWB1->view()));
         QTest::mouseClick(renderer, Qt::LeftButton, {}, inThePage);
         ASSERT_TRUE(dialog.wait());
     }
