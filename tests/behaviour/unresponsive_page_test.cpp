@@ -96,6 +96,27 @@ protected:
             [&] { return !pageAnswers(view, std::chrono::milliseconds(1500)); });
     }
 
+    // A popup of the mail page's on another site's hanging page, so that the engine gives it a
+    // renderer of its own; delay: how long its watch waits for an answer.
+    PopupWindow*
+    openHangingPopup(std::chrono::milliseconds delay = UnresponsivePageWatch::HangsAfter) {
+        auto* popup = new PopupWindow(mail().browser().newWindows());
+        watchOf(popup->view()).setDelay(delay);
+        const std::string host = TaskListHost;
+        const char path[] = "/app/hangs";
+        fakeServer().setPage(host, path, hangingPage);
+        QSignalSpy finished(popup->view().page(), &QWebEnginePage::loadFinished);
+        popup->openAddress(QUrl(QString::fromStdString("http://" + host + path)));
+        // The load's end, not only a page that is not loading: the engine starts a load later,
+        // and until then the popup's empty first page would take the message and never hang.
+        EXPECT_TRUE(processEventsUntil([&] {
+            return popup->isVisible() && !finished.isEmpty() &&
+                   popup->view().url().path() == QLatin1String(path) &&
+                   pageAnswers(popup->view(), std::chrono::milliseconds(500));
+        }));
+        return popup;
+    }
+
     static bool waitForBox() {
         return processEventsUntil([] { return hungPageBox() != nullptr; });
     }
@@ -274,26 +295,13 @@ TEST_F(UnresponsivePage, AHiddenPageThatHangsIsAskedAboutOnlyOnceShown) {
 }
 
 TEST_F(UnresponsivePage, APopupThatHangsAsksOverItsOwnWindow) {
-    auto* popup = new PopupWindow(mail().browser().newWindows());
+    PopupWindow* popup = nullptr;
+    ASSERT_NO_FATAL_FAILURE(popup = openHangingPopup(ShortDelay));
     const QPointer<PopupWindow> alive(popup);
-    watchOf(popup->view()).setDelay(ShortDelay);
-    // Another site's page, so that the engine gives it a renderer of its own.
-    const std::string host = TaskListHost;
-    const char path[] = "/app/hangs";
-    fakeServer().setPage(host, path, hangingPage);
-    QSignalSpy finished(popup->view().page(), &QWebEnginePage::loadFinished);
-    popup->openAddress(QUrl(QString::fromStdString("http://" + host + path)));
-    // The load's end, not only a page that is not loading: the engine starts a load later, and
-    // until then the popup's empty first page would take the message and never hang.
-    ASSERT_TRUE(processEventsUntil([&] {
-        return popup->isVisible() && !finished.isEmpty() &&
-               popup->view().url().path() == QLatin1String(path) &&
-               pageAnswers(popup->view(), std::chrono::milliseconds(500));
-    }));
     tellPage(popup->view(), QStringLiteral("'hang'"));
     ASSERT_TRUE(waitForBox());
     EXPECT_EQ(hungPageBox()->parentWidget(), popup);
-    EXPECT_TRUE(hungPageBox()->text().contains(QString::fromStdString(host)));
+    EXPECT_TRUE(hungPageBox()->text().contains(QString::fromStdString(TaskListHost)));
     EXPECT_TRUE(pageAnswers(mail().view(), std::chrono::seconds(2))) << "the tab's page goes on";
     QPushButton* leave = buttonOf(*hungPageBox(), QStringLiteral("退出网页"));
     ASSERT_NE(leave, nullptr);
@@ -304,19 +312,9 @@ TEST_F(UnresponsivePage, APopupThatHangsAsksOverItsOwnWindow) {
 }
 
 TEST_F(UnresponsivePage, AHungPopupStillClosesWhenTheUserClosesIt) {
-    auto* popup = new PopupWindow(mail().browser().newWindows());
+    PopupWindow* popup = nullptr;
+    ASSERT_NO_FATAL_FAILURE(popup = openHangingPopup());
     const QPointer<PopupWindow> alive(popup);
-    // Another site's page, so that the engine gives it a renderer of its own.
-    const std::string host = TaskListHost;
-    const char path[] = "/app/hangs";
-    fakeServer().setPage(host, path, hangingPage);
-    QSignalSpy finished(popup->view().page(), &QWebEnginePage::loadFinished);
-    popup->openAddress(QUrl(QString::fromStdString("http://" + host + path)));
-    ASSERT_TRUE(processEventsUntil([&] {
-        return popup->isVisible() && !finished.isEmpty() &&
-               popup->view().url().path() == QLatin1String(path) &&
-               pageAnswers(popup->view(), std::chrono::milliseconds(500));
-    }));
     tellPage(popup->view(), QStringLiteral("'hang'"));
     ASSERT_TRUE(waitUntilHung(popup->view()));
     // Its page cannot say whether it may be left: the engine goes on without it.

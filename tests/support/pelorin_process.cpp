@@ -150,6 +150,7 @@ bool PelorinProcess::waitForLog(const QByteArray& text, std::chrono::millisecond
     while (std::chrono::steady_clock::now() < deadline) {
         if (logLines(text).size() > before)
             return true;
+        // The log is a file the child writes: read again a moment later.
         QThread::msleep(20);
     }
     if (seen)
