@@ -51,8 +51,11 @@ protected:
         return said;
     }
 
+    // The built program, its log on.
     std::unique_ptr<PelorinProcess> startPelorin(const QStringList& arguments = {}) {
         auto process = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
+        // What it does is what the tests wait on.
+        process->logWhatItDoes();
         if (!extraChromiumFlags.isEmpty()) {
             QProcessEnvironment& environment = process->environment();
             environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",

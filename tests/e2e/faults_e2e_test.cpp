@@ -180,6 +180,7 @@ protected:
     }
 
     void killZygotes() {
+        pelorin->expectWarning("pelorin: the web engine cannot start renderers");
         ASSERT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
         ASSERT_TRUE(killAll(&process_tree::zygotes));
         ASSERT_TRUE(stillRunning());
@@ -302,6 +303,8 @@ protected:
     void bringDown(int signal) {
         const pid_t program = programProcess();
         ASSERT_NE(program, static_cast<pid_t>(pelorin->pid())) << "the launcher watches a child";
+        if (signal != SIGTERM && signal != SIGKILL)
+            pelorin->expectWarning("pelorin: brought down ");
         ASSERT_EQ(::kill(program, signal), 0);
         ASSERT_TRUE(
             x11.waitUntil([&] { return programProcess() != program; }, std::chrono::seconds(10)))

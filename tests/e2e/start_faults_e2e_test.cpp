@@ -98,6 +98,7 @@ protected:
     // window.
     void expectAllRefused(Copies& copies, const QByteArray& said) {
         for (auto& pelorin : copies) {
+            pelorin->expectWarning(said);
             const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
             ASSERT_TRUE(exitCode.has_value()) << "a copy started";
             EXPECT_EQ(*exitCode, 1);
@@ -188,6 +189,7 @@ TEST_F(StartFaults, AProfileThatCannotBeStoredIsSaidOnceAndTheProgramRuns) {
     file.close();
     auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
     pelorin->environment().insert("XDG_DATA_HOME", blocker + "/data");
+    pelorin->expectWarning("pelorin: cannot store the browser profile");
     ASSERT_TRUE(pelorin->start());
     ASSERT_TRUE(waitForMainWindowShown()) << pelorin->stderrText().toStdString();
     stop(*pelorin);
@@ -294,8 +296,10 @@ TEST_F(StartFaults, AStartOnAnotherDisplayWithTheSameHomeSaysWhereTheProgramRuns
     for (const QString& dataHome : {QString(), blocker + "/data"}) {
         SCOPED_TRACE(dataHome.isEmpty() ? "the profile's folder" : "no folder for the profile");
         const auto started = [&](PelorinProcess& pelorin) {
-            if (!dataHome.isEmpty())
+            if (!dataHome.isEmpty()) {
                 pelorin.environment().insert("XDG_DATA_HOME", dataHome);
+                pelorin.expectWarning("pelorin: cannot store the browser profile");
+            }
             return pelorin.start();
         };
         PelorinProcess running(PELORIN_BINARY, home, server);
@@ -305,6 +309,7 @@ TEST_F(StartFaults, AStartOnAnotherDisplayWithTheSameHomeSaysWhereTheProgramRuns
         ASSERT_TRUE(other.start());
         PelorinProcess second(PELORIN_BINARY, home, server);
         second.environment().insert("DISPLAY", other.name());
+        second.expectWarning("pelorin: Pelorin already runs on display ");
         ASSERT_TRUE(started(second));
         const auto exitCode = second.waitForExit(std::chrono::seconds(30));
         ASSERT_TRUE(exitCode.has_value()) << "a second copy runs for the same user";

@@ -125,6 +125,7 @@ TEST_F(Startup, ASecondStartWhileTheFirstIsHiddenEndsAtOnce) {
 TEST_F(Startup, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
     auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
     pelorin->environment().remove("DISPLAY");
+    pelorin->expectWarning("pelorin: no X display");
     ASSERT_TRUE(pelorin->start());
     const auto exitCode = pelorin->waitForExit(std::chrono::seconds(10));
     ASSERT_TRUE(exitCode.has_value());

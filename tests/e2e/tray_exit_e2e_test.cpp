@@ -162,6 +162,7 @@ TEST_F(TrayExit, AStopEndsWithinSecondsKeepingTheStorageWhenTheEnginesHelpersAre
         ASSERT_EQ(zygotes.size(), 2u);
         for (const pid_t zygote : zygotes)
             ASSERT_EQ(::kill(zygote, SIGSTOP), 0);
+        pelorin->expectWarning("pelorin: the web engine's end waits on its helper processes");
         const auto stopped = std::chrono::steady_clock::now();
         pelorin->terminate();
         const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));

@@ -129,6 +129,10 @@ TEST_P(UserServicesFile, StartsWithWhatIsRightAndSaysOnceWhatWasLeftOut) {
     server.setPage(c.mailHost, c.mailTarget.substr(0, c.mailTarget.find('?')),
                    colouredHtml(pageColour));
     auto pelorin = startPelorin();
+    if (*c.stderrLine) {
+        const QString start = QString::fromUtf8(c.stderrLine).section("%1", 0, 0);
+        pelorin->expectWarning((start + servicesFile(home)).toUtf8());
+    }
     const auto shown = waitForMainWindowShown();
     ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
     ASSERT_TRUE(server.waitForRequest(c.mailHost, c.mailTarget, std::chrono::seconds(30)))

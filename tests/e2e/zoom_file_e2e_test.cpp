@@ -62,6 +62,8 @@ TEST_F(ZoomFile, WhateverIsInTheFilesPlaceTheProgramStartsZoomsAndEnds) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
         ASSERT_TRUE(c.make(file));
         PelorinProcess pelorin(PELORIN_BINARY, in, server);
+        if (c.said)
+            pelorin.expectWarning(DroppedLine);
         ASSERT_TRUE(pelorin.start());
         const auto window = waitForMainWindowShown();
         ASSERT_TRUE(window) << "the start hangs: " << pelorin.stderrText().toStdString();

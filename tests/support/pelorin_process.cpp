@@ -6,9 +6,11 @@
 
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -51,6 +53,8 @@ PelorinProcess::PelorinProcess(QString binaryPath, const ScratchHome& home,
 }
 
 PelorinProcess::~PelorinProcess() {
+    for (const QByteArray& line : unexpectedWarnings())
+        ADD_FAILURE() << "the program warned: " << line.toStdString();
     if (!isRunning())
         return;
     // The launcher's child that runs the pages dies with it, a moment later: the next test
@@ -133,6 +137,21 @@ QByteArray PelorinProcess::stdoutText() const {
 void PelorinProcess::logWhatItDoes() {
     m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                          QStringLiteral("pelorin.*.debug=true"));
+}
+
+QList<QByteArray> PelorinProcess::unexpectedWarnings() const {
+    // Said at every start as root, whatever the test.
+    static const QByteArray asRoot = "pelorin: started as root:";
+    QList<QByteArray> unexpected;
+    if (!m_started)
+        return unexpected;
+    for (const QByteArray& line : logLines("pelorin: ")) {
+        auto allowed = [&](const QByteArray& start) { return line.startsWith(start); };
+        if (line.startsWith("pelorin: ") && !allowed(asRoot) &&
+            std::none_of(m_expectedWarnings.begin(), m_expectedWarnings.end(), allowed))
+            unexpected.push_back(line);
+    }
+    return unexpected;
 }
 
 QList<QByteArray> PelorinProcess::logLines(const QByteArray& text) const {

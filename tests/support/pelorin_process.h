@@ -43,6 +43,12 @@ public:
     QByteArray stderrText() const;
     QByteArray stdoutText() const;
 
+    // A warning of the program's own ("pelorin: …" on stderr) that this run is to give: one
+    // beginning with `start`. Any other fails the test when the run's object goes.
+    void expectWarning(const QByteArray& start) { m_expectedWarnings.push_back(start); }
+    // The program's own warnings so far that no expectWarning() allows.
+    QList<QByteArray> unexpectedWarnings() const;
+
     // Before start(): turns on every category of the program's own log (pelorin.*).
     void logWhatItDoes();
     // The lines of the program's log (stderr) that hold text.
@@ -58,4 +64,5 @@ private:
     QProcessEnvironment m_environment;
     QProcess m_process;
     bool m_started = false;
+    QList<QByteArray> m_expectedWarnings;
 };
