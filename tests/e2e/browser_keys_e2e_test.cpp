@@ -3,7 +3,6 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <cstdlib>
 #include <vector>
 
@@ -272,15 +271,15 @@ TEST_F(BrowserKeys, CtrlFFindsWhatIsTypedEscClosesAndGivesThePageItsKeysBack) {
     for (const char* letter : {"a", "p", "p", "l", "e"})
         ASSERT_TRUE(x11.key(letter));
     ASSERT_TRUE(x11.key("Return"));
-    QThread::msleep(800);
-    const char* shotDir = std::getenv("PELORIN_SCREENSHOT_DIR");
-    EXPECT_TRUE(x11.screenshot(shotDir ? std::string(shotDir) + "/find-bar.png"
-                                       : shotPath("find-bar.png")));
-    EXPECT_EQ(reportCount("key=a") + reportCount("key=p") + reportCount("key=Enter"), 0)
-        << "what goes into the field stays out of the page";
+    // "apple" is on the page three times: Return goes on to the second.
+    EXPECT_TRUE(pelorin->logs("pelorin.page: find: match 2 of 3", std::chrono::seconds(10)));
+    EXPECT_TRUE(x11.screenshot((screenshotDirectory() + "/find-bar.png").toStdString()));
 
     ASSERT_TRUE(x11.key("Escape"));
     EXPECT_TRUE(x11.waitUntil([&] { return !barShows(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(x11.key("z"));
     EXPECT_TRUE(waitForReports("key=z", 1)) << "the page has the keys again";
+    // A key the page had got before would have been reported before this one.
+    EXPECT_EQ(reportCount("key=a") + reportCount("key=p") + reportCount("key=Enter"), 0)
+        << "what goes into the field stays out of the page";
 }

@@ -2,6 +2,7 @@
 
 #include "fake_service_server.h"
 #include "pelorin_process.h"
+#include "program_log_lines.h"
 #include "scratch_home.h"
 #include "x11_driver.h"
 

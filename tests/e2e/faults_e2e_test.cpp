@@ -3,21 +3,21 @@
 #include "process_tree.h"
 #include "tray_session.h"
 
-#include <QThread>
 #include <csignal>
 
 namespace {
 const char inboxPath[] = "/mail/u/0/inbox";
 constexpr std::uint32_t mailColour = colouredPages[0].colour;
 
-// Script loops that never end: one never yields, one keeps every array it makes.
-const char spinScript[] = "setTimeout(() => { for (;;) {} }, 300);";
+// Script loops that never end: one never yields, one keeps every array it makes. Each says
+// when it sets out.
+const char spinScript[] = "fetch('/__report?spinning').finally(() => { for (;;) {} });";
 const char hoardScript[] = R"(const hoard = [];
 function grow() {
   for (let i = 0; i < 20; ++i) hoard.push(new Array(100000).fill(Math.random()));
   setTimeout(grow, 0);
 }
-setTimeout(grow, 300);)";
+fetch('/__report?hoarding').finally(grow);)";
 // A point of the page that a box over the middle of the window leaves free.
 std::optional<std::uint32_t> pageCornerColour(X11Driver& x11, xcb_window_t shown) {
     const auto client = x11.geometry(shown);
@@ -137,13 +137,16 @@ TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
                    colouredHtml(colouredPages[TranslateTab].colour, hoardScript));
     ASSERT_TRUE(showTab(x11, window, ReaderTab));
     ASSERT_TRUE(showTab(x11, window, TranslateTab));
-    QThread::sleep(1); // both scripts are at it now
+    ASSERT_TRUE(server.waitForRequest(PortalHost, "/__report?spinning", std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        server.waitForRequest(TranslateHost, "/__report?hoarding", std::chrono::seconds(30)));
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         for (const Tab tab : {MailTab, CalendarTab, TaskListTab})
             ASSERT_TRUE(showTab(x11, window, tab));
+        const auto shownBefore = pelorin->logLines(TabShown).size();
         ASSERT_TRUE(clickTab(x11, window, round % 2 ? ReaderTab : TranslateTab));
-        QThread::msleep(100);
+        ASSERT_TRUE(pelorin->logs(TabShown, std::chrono::seconds(10), shownBefore));
         hideWithAltF4();
         ASSERT_TRUE(tray.chooseFromMenu(Calendar));
         ASSERT_TRUE(waitUntilShownInFront());

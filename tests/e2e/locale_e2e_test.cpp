@@ -1,7 +1,6 @@
 #include "e2e_session.h"
 
 #include <QDir>
-#include <QThread>
 #include <cstdlib>
 
 // The captions are Unicode throughout, so a start under the C locale, where no Chinese code
@@ -70,7 +69,9 @@ TEST_F(CLocale, TheWindowCaptionAndTheTrayMenuShow) {
     ASSERT_TRUE(menu);
     // Ten lines, three of them separators: far taller than one line of any font.
     EXPECT_GT(menu->height, 100);
-    QThread::msleep(300);
+    // Text drawn in it: more than its background and one line's colour.
+    EXPECT_TRUE(x11.waitUntil([&] { return x11.colourCount(*menu) > 2; }, std::chrono::seconds(5)))
+        << "the menu is drawn";
     EXPECT_TRUE(x11.screenshot(screenshotPath("c_locale_tray_menu.png")));
     x11.key("Escape");
     EXPECT_TRUE(x11.waitUntil([&] { return !shownPopup(); }, std::chrono::seconds(5)));

@@ -3,7 +3,6 @@
 #include "tab_positions.h"
 
 #include <QDir>
-#include <QThread>
 #include <cstdlib>
 
 namespace {
@@ -70,10 +69,8 @@ TEST_F(MainWindow, CtrlNNeverReachesThePageOtherKeysDo) {
     const auto client = x11.geometry(*window);
     ASSERT_TRUE(client);
     ASSERT_TRUE(x11.click(client->x + 300, client->y + 200)) << "focus the page as a user would";
-    for (const char* keys : {"ctrl+m", "Return", "ctrl+n", "ctrl+shift+n", "ctrl+alt+n", "n"}) {
+    for (const char* keys : {"ctrl+m", "Return", "ctrl+n", "ctrl+shift+n", "ctrl+alt+n", "n"})
         ASSERT_TRUE(x11.key(keys));
-        QThread::msleep(150);
-    }
     ASSERT_TRUE(
         server.waitForRequest(mailHost, "/__report?key=n&ctrl=0", std::chrono::seconds(10)));
     waitUntilServerIsQuiet();
@@ -99,7 +96,9 @@ TEST_F(MainWindow, EveryPageShowsUnderItsTabScreenshots) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(clickTab(x11, *window, index));
         ASSERT_TRUE(server.waitForRequest(hosts[index], targets[index], std::chrono::seconds(15)));
-        QThread::msleep(700);
+        const std::string loaded = "pelorin.page: load finished: http://" + hosts[index];
+        EXPECT_TRUE(pelorin->logs(loaded.c_str(), std::chrono::seconds(15)));
+        EXPECT_TRUE(x11.syncWithWindowManager(std::chrono::seconds(10)));
         EXPECT_TRUE(x11.screenshot(
             QString("%1/page-%2.png").arg(screenshotDirectory()).arg(index).toStdString()));
     }

@@ -2,8 +2,6 @@
 #include "service_hosts.h"
 #include "tab_positions.h"
 
-#include <QThread>
-
 namespace {
 const std::string mailHost = MailHost;
 const std::string portalHost = PortalHost;
@@ -13,6 +11,15 @@ const std::string readerTarget = "/reader/view/?tab=cy";
 std::string page(const std::string& body) {
     return "<html><head><meta charset='utf-8'></head><body style='margin:0'>" + body +
            "</body></html>";
+}
+
+// A page that runs script once the window is hidden in the tray (maybe before it loaded).
+std::string pageOnceHidden(const std::string& script) {
+    return page("<script>function whenHidden() { " + script +
+                " }"
+                "if (document.hidden) whenHidden(); else"
+                " document.addEventListener('visibilitychange', function() {"
+                "   if (document.hidden) whenHidden(); }, {once: true});</script>");
 }
 } // namespace
 
@@ -48,10 +55,11 @@ protected:
 
 TEST_F(NewWindowEndToEnd, ARequestForTheCalendarWhileHiddenBringsTheWindowBackOnIt) {
     const xcb_window_t window =
-        startWithMailPage(page("<script>setTimeout(function(){ window.open('" + calendarStart +
-                               "?eid=routed'); }, 5000);</script>"));
+        startWithMailPage(pageOnceHidden("window.open('" + calendarStart + "?eid=routed');"));
     ASSERT_NE(window, 0u);
-    hide(window);
+    // The window may be back before a look at it could find it hidden: the log tells.
+    ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
+    ASSERT_TRUE(pelorin->logs(HiddenToTray, std::chrono::seconds(10)));
     ASSERT_TRUE(server.waitForRequest(portalHost, "/calendar/render", std::chrono::seconds(30)));
     ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(window); }, std::chrono::seconds(10)))
         << "the routed page brings the window back from the tray";
@@ -64,12 +72,12 @@ TEST_F(NewWindowEndToEnd, ARequestForTheCalendarWhileHiddenBringsTheWindowBackOn
 
 TEST_F(NewWindowEndToEnd, ARequestForTheActivePagesOwnServiceLeavesTheWindowHidden) {
     const xcb_window_t window =
-        startWithMailPage(page("<script>setTimeout(function(){ window.open('http://" + mailHost +
-                               "/mail/compose'); fetch('/__report?opened'); }, 4000);</script>"));
+        startWithMailPage(pageOnceHidden("window.open('http://" + mailHost + "/mail/compose');"));
     ASSERT_NE(window, 0u);
     hide(window);
-    ASSERT_TRUE(server.waitForRequest(mailHost, "/__report?opened", std::chrono::seconds(30)));
-    QThread::msleep(1500);
+    ASSERT_TRUE(pelorin->logs((NewWindow + ("http://" + mailHost + "/mail/compose")).c_str(),
+                              std::chrono::seconds(30)));
+    EXPECT_TRUE(x11.syncWithWindowManager(std::chrono::seconds(10)));
     EXPECT_FALSE(x11.isViewable(window));
     EXPECT_EQ(server.countRequests(mailHost, "/mail/compose"), 0);
 }
@@ -84,7 +92,9 @@ TEST_F(NewWindowEndToEnd, AClickedForeignLinkGoesToTheDefaultBrowserAScriptedOne
              " fetch('/__report?scripted'); }, 1000);</script>"));
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(server.waitForRequest(mailHost, "/__report?scripted", std::chrono::seconds(30)));
-    QThread::msleep(800);
+    ASSERT_TRUE(pelorin->logs(
+        "pelorin.routing: new window http://elsewhere.example/popup dropped (no click)",
+        std::chrono::seconds(10)));
     EXPECT_TRUE(home.recordedXdgOpenCalls().isEmpty()) << "a script's own request opens nothing";
 
     const auto client = x11.geometry(window);

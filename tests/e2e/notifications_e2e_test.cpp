@@ -92,11 +92,9 @@ protected:
     void openCalendarAndHide() {
         ASSERT_TRUE(showTab(x11, window, CalendarTab));
         // On its encrypted address, polling its server.
-        std::string seen;
-        ASSERT_TRUE(pelorin->waitForLog(QByteArray("pelorin.page: load finished: https://") +
-                                            portalHost.c_str() + "/calendar/secure",
-                                        std::chrono::seconds(30), 0, &seen))
-            << seen;
+        ASSERT_TRUE(pelorin->logs(QByteArray("pelorin.page: load finished: https://") +
+                                      portalHost.c_str() + "/calendar/secure",
+                                  std::chrono::seconds(30)));
         ASSERT_TRUE(showTab(x11, window, 0));
         ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
         ASSERT_TRUE(

@@ -40,13 +40,14 @@ TEST_P(ProgramLog, SaysWhatTheProgramDidOnlyWhenAskedAndKeepsQueriesOut) {
         {"pelorin.page", "load finished: " + mailStart},
         {"pelorin.tray", "hidden to the tray"},
         {"pelorin.tray", "shown from the tray"},
+        {"pelorin.tray", "icon activated: double click"},
+        {"pelorin.page", "tab shown: tsGMail"},
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.text);
         const QByteArray said = QByteArray(line.category) + ": " + line.text.c_str();
         if (asked) {
-            std::string seen;
-            EXPECT_TRUE(pelorin.waitForLog(said, std::chrono::seconds(10), 0, &seen)) << seen;
+            EXPECT_TRUE(pelorin.logs(said, std::chrono::seconds(10)));
         }
     }
     if (asked) {

@@ -141,7 +141,7 @@ TEST_F(StartFaults, TwoStartsAtTheSameMomentGiveExactlyOneCopy) {
         EXPECT_EQ(ended->waitForExit(std::chrono::seconds(1)), 0);
         EXPECT_TRUE(ended->stderrText().isEmpty()) << ended->stderrText().toStdString();
         ASSERT_TRUE(waitForMainWindowShown());
-        QThread::msleep(500);
+        // The copy that ended made no window: there can be no second one later.
         EXPECT_EQ(mainWindowCount(), 1u);
         EXPECT_TRUE(running.isRunning());
         stop(running);
@@ -169,6 +169,7 @@ TEST_F(StartFaults, AStopRequestedWhileStartingEndsWithZero) {
             auto pelorin = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
             ASSERT_TRUE(pelorin->start());
             ASSERT_TRUE(waitUntilStopRequestsAreHeld(pelorin->pid()));
+            // The moment of the stop within the start is what the case is about.
             QThread::msleep(static_cast<unsigned long>(delay));
             ::kill(static_cast<pid_t>(pelorin->pid()), signal);
             const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));

@@ -1,6 +1,5 @@
 #include "tray_session.h"
 
-#include <QThread>
 #include <iostream>
 
 namespace {
@@ -50,10 +49,17 @@ protected:
                   << trayHeight << " px high; pictures in " << screenshotDirectory().toStdString()
                   << "\n";
         setTitle("Gmail");
-        QThread::msleep(1000);
-        const std::string plain = tray.iconPixels(shotPath("plain-" + size + "-screen.png"),
-                                                  keptPicture("plain-" + size));
-        ASSERT_FALSE(plain.empty());
+        // The icon as its slot shows it once drawn there: its picture, not an empty slot.
+        std::string plain;
+        ASSERT_TRUE(x11.waitUntil(
+            [&] {
+                if (tray.iconColourCount(shotPath("plain-" + size + "-check.png")) < 3)
+                    return false;
+                plain = tray.iconPixels(shotPath("plain-" + size + "-screen.png"),
+                                        keptPicture("plain-" + size));
+                return !plain.empty();
+            },
+            std::chrono::seconds(20)));
         ASSERT_TRUE(hideToTray());
 
         setTitle("收件箱 (3) - someone@example.com - Gmail");

@@ -5,21 +5,43 @@
 #include <QThread>
 
 // Pelorin's life in the tray.
-class Tray : public TraySession {};
+class Tray : public TraySession {
+protected:
+    // A single click on the icon, until the program says it has handled it; what the window
+    // manager was asked for by then is done too.
+    testing::AssertionResult singleClickHandled() {
+        const auto before = pelorin->logLines(ClickHandled).size();
+        if (!tray.singleClickIcon())
+            return testing::AssertionFailure() << "the click on the icon was not taken";
+        if (testing::AssertionResult handled =
+                pelorin->logs(ClickHandled, std::chrono::seconds(10), before);
+            !handled)
+            return handled;
+        if (!x11.syncWithWindowManager(std::chrono::seconds(10)))
+            return testing::AssertionFailure() << "the window manager does not answer";
+        return testing::AssertionSuccess();
+    }
+
+    static constexpr char ClickHandled[] = "pelorin.tray: icon activated: click";
+};
 
 TEST_F(Tray, TheIconShowsItsPictureAndASingleClickChangesNothing) {
     EXPECT_GE(tray.iconColourCount(shotPath("tray.png")), 3)
         << "the picture is painted, not an empty socket";
 
-    ASSERT_TRUE(tray.singleClickIcon());
-    QThread::msleep(800);
+    ASSERT_TRUE(singleClickHandled());
     EXPECT_TRUE(x11.isViewable(window));
     EXPECT_TRUE(isMaximized(window));
 
     hideWithAltF4();
-    ASSERT_TRUE(tray.singleClickIcon());
-    QThread::msleep(800);
-    EXPECT_FALSE(x11.isViewable(window)) << "a single click does not restore";
+    // A second click within Qt's double-click interval (400 ms) would be a double click: the
+    // time itself is the point, so it is slept.
+    QThread::msleep(600);
+    const auto shownBefore = pelorin->logLines(ShownFromTray).size();
+    ASSERT_TRUE(singleClickHandled());
+    EXPECT_EQ(pelorin->logLines(ShownFromTray).size(), shownBefore)
+        << "a single click does not restore";
+    EXPECT_FALSE(x11.isViewable(window));
 }
 
 TEST_F(Tray, ADoubleClickBringsTheHiddenWindowBackMaximizedAndInFront) {
@@ -28,8 +50,9 @@ TEST_F(Tray, ADoubleClickBringsTheHiddenWindowBackMaximizedAndInFront) {
     EXPECT_TRUE(waitUntilShownInFront());
 
     // On a window already shown it only brings it forward.
+    const auto shownBefore = pelorin->logLines(ShownFromTray).size();
     ASSERT_TRUE(tray.doubleClickIcon());
-    QThread::msleep(500);
+    ASSERT_TRUE(pelorin->logs(ShownFromTray, std::chrono::seconds(10), shownBefore));
     EXPECT_TRUE(waitUntilShownInFront());
 }
 
@@ -74,7 +97,8 @@ TEST_F(Tray, ClosingTwentyTimesNeverEndsTheProgramNorReloadsAPage) {
         ASSERT_TRUE(stillRunning());
         ASSERT_TRUE(showFromTray());
     }
-    QThread::msleep(500);
+    EXPECT_TRUE(pelorin->logStaysWithout(PageLoadStarted, std::chrono::milliseconds(500),
+                                         pelorin->logLines(PageLoadStarted).size()));
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the pages keep their content";
     EXPECT_EQ(server.countRequests(PortalHost, calendarTarget), 1);
 }
@@ -95,7 +119,7 @@ TEST_F(Tray, VisitingTheHomePageWhileHiddenAsksTheDesktopAndStaysHidden) {
     ASSERT_TRUE(x11.waitUntil([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
                               std::chrono::seconds(10)));
     EXPECT_EQ(home.recordedXdgOpenCalls(), QStringList{QString::fromUtf8(HomePageAddress)});
-    QThread::msleep(800);
+    EXPECT_TRUE(pelorin->logStaysWithout(ShownFromTray, std::chrono::milliseconds(800)));
     EXPECT_FALSE(x11.isViewable(window));
     EXPECT_TRUE(stillRunning());
 }

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 // The icon on a StatusNotifierItem host: a private session bus with the test's own watcher,
 // which stands for the desktop's panel.
@@ -38,6 +37,7 @@ protected:
     std::unique_ptr<PelorinProcess> startOnBus() {
         auto process = std::make_unique<PelorinProcess>(PELORIN_BINARY, home, server);
         process->environment().insert("DBUS_SESSION_BUS_ADDRESS", address);
+        process->logWhatItDoes();
         EXPECT_TRUE(process->start());
         return process;
     }
@@ -129,7 +129,9 @@ TEST_F(TraySni, TheItemRegistersAndItsActivateBringsTheWindowBack) {
         << "the host's activate click plays the double click's role";
 
     ASSERT_TRUE(callItem(service, "SecondaryActivate"));
-    QThread::msleep(500);
+    EXPECT_TRUE(
+        pelorin->logs("pelorin.tray: icon activated: middle click", std::chrono::seconds(10)));
+    EXPECT_TRUE(x11.syncWithWindowManager(std::chrono::seconds(10)));
     EXPECT_TRUE(x11.isViewable(*window));
 }
 

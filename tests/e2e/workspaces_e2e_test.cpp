@@ -1,7 +1,5 @@
 #include "tray_session.h"
 
-#include <QThread>
-
 // Pelorin on a desktop of several workspaces. Under fluxbox (the e2e_fluxbox run) a workspace
 // switch leaves the window Iconic, as an iconify does; under icewm it only unmaps it.
 class Workspaces : public TraySession {
@@ -32,8 +30,11 @@ TEST_F(Workspaces, SwitchingAwayAndBackLeavesTheWindowInPlaceAndAMinimizeStillHi
     ASSERT_EQ(currentDesktop(), 0u);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
+        const auto hiddenBefore = pelorin->logLines(HiddenToTray).size();
         ASSERT_TRUE(switchTo(1));
-        QThread::msleep(800); // time for a wrong hide to the tray to happen
+        // A wrong hide to the tray would come from the unmapping or iconifying the switch did.
+        EXPECT_TRUE(
+            pelorin->logStaysWithout(HiddenToTray, std::chrono::milliseconds(800), hiddenBefore));
         EXPECT_TRUE(isLeftInPlace()) << "WM_STATE " << x11.wmState(window).value_or(99);
         ASSERT_TRUE(switchTo(0));
         EXPECT_TRUE(x11.waitUntil([&] { return x11.isViewable(window) && isMaximized(window); },
@@ -62,8 +63,9 @@ TEST_F(Workspaces, ComingBackFromTheTrayBringsTheWindowToTheWorkspaceTheUserIsOn
             hideWithAltF4();
         ASSERT_TRUE(switchTo(1));
         ASSERT_TRUE(showFromTray());
-        QThread::msleep(500); // a manager that follows the window to its workspace does it now
-        EXPECT_EQ(x11.cardinal(window, "_NET_WM_DESKTOP"), 1u);
+        EXPECT_TRUE(x11.waitUntil([&] { return x11.cardinal(window, "_NET_WM_DESKTOP") == 1u; },
+                                  std::chrono::seconds(5)))
+            << "on workspace " << x11.cardinal(window, "_NET_WM_DESKTOP").value_or(99);
         EXPECT_EQ(currentDesktop(), 1u) << "the user stays where they are";
     }
 }

@@ -163,6 +163,22 @@ QList<QByteArray> PelorinProcess::logLines(const QByteArray& text) const {
     return lines;
 }
 
+testing::AssertionResult PelorinProcess::logs(const QByteArray& text,
+                                              std::chrono::milliseconds timeout,
+                                              qsizetype before) const {
+    std::string seen;
+    if (waitForLog(text, timeout, before, &seen))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no new line \"" << text.toStdString() << "\" within "
+                                       << timeout.count() << " ms; the log:\n"
+                                       << seen;
+}
+
+bool PelorinProcess::logStaysWithout(const QByteArray& text, std::chrono::milliseconds window,
+                                     qsizetype before) const {
+    return !waitForLog(text, window, before);
+}
+
 bool PelorinProcess::waitForLog(const QByteArray& text, std::chrono::milliseconds timeout,
                                 qsizetype before, std::string* seen) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

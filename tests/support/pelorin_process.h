@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,15 @@ public:
     // the log held then in `seen`.
     bool waitForLog(const QByteArray& text, std::chrono::milliseconds timeout, qsizetype before = 0,
                     std::string* seen = nullptr) const;
+
+    // waitForLog() for an assertion: on a timeout it says what was awaited and what the log
+    // held.
+    testing::AssertionResult logs(const QByteArray& text, std::chrono::milliseconds timeout,
+                                  qsizetype before = 0) const;
+    // Proves an absence: false as soon as the log holds more than `before` lines with text,
+    // true once `window` has passed without.
+    bool logStaysWithout(const QByteArray& text, std::chrono::milliseconds window,
+                         qsizetype before = 0) const;
 
 private:
     QString m_binaryPath;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <xcb/xtest.h>
@@ -516,6 +517,25 @@ bool X11Driver::screenshot(const std::string& path) {
     process.start(QStringLiteral("import"), {"-window", "root", QString::fromStdString(path)});
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+int X11Driver::colourCount(const Geometry& area) {
+    auto image = owned(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(area.x),
+                      static_cast<int16_t>(area.y), static_cast<uint16_t>(area.width),
+                      static_cast<uint16_t>(area.height), ~0u),
+        nullptr));
+    if (!image)
+        return 0;
+    // 32-bit BGRX, as in pixel(); the unused byte is left out.
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
+    const uint8_t* bgrx = xcb_get_image_data(image.get());
+    std::set<std::uint32_t> colours;
+    for (std::size_t at = 0; at + 4 <= length; at += 4)
+        colours.insert(static_cast<std::uint32_t>(bgrx[at + 2]) << 16 |
+                       static_cast<std::uint32_t>(bgrx[at + 1]) << 8 | bgrx[at]);
+    return static_cast<int>(colours.size());
 }
 
 std::optional<std::uint32_t> X11Driver::pixel(int x, int y) {

@@ -78,6 +78,9 @@ public:
     bool screenshot(const std::string& path); // the whole screen, through ImageMagick
     // One pixel of the screen as 0xRRGGBB; nullopt when the server could not read it.
     std::optional<std::uint32_t> pixel(int x, int y);
+    // How many colours the area of the screen shows: 1 for a window not painted yet, more once
+    // it carries text; 0 when the server could not read it.
+    int colourCount(const Geometry& area);
 
     xcb_atom_t atom(const std::string& name);
 

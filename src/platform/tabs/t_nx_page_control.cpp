@@ -1,5 +1,6 @@
 #include "tabs/t_nx_page_control.h"
 
+#include "components/program_log.h"
 #include "components/system_colors.h"
 #include "tabs/page_stack.h"
 #include "tabs/t_nx_tab_sheet.h"
@@ -110,6 +111,7 @@ void TNxPageControl::setActivePage(TNxTabSheet* page) {
     page->widget()->show();
     m_activePage = page;
     m_tabStrip->setActiveIndex(ActivePageIndex());
+    qCDebug(lcPage).noquote() << "tab shown:" << page->Name.c_str();
     page->notifyShown();
 }
 

@@ -169,6 +169,10 @@ void TCoolTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
                              (reason == QSystemTrayIcon::Trigger && !isXEmbedIcon());
     if (doubleClick && OnDblClick)
         TApplication::runHandler([this] { OnDblClick(this); });
+    // Once handled, so that what a click does comes before it in the log.
+    static const char* const said[] = {"unknown", "context", "double click", "click",
+                                       "middle click"};
+    qCDebug(lcTray) << "icon activated:" << said[reason];
 }
 
 // Qt shows the icon as an XEmbed window in the tray, or over D-Bus to a StatusNotifierItem

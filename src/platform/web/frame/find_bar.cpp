@@ -1,5 +1,7 @@
 #include "web/frame/find_bar.h"
 
+#include "components/program_log.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +112,8 @@ void FindBar::showResult(const QWebEngineFindTextResult& result) {
     if (isHidden())
         return;
     m_result->setText(describe(text(), result.activeMatch(), result.numberOfMatches()));
+    qCDebug(lcPage).nospace() << "find: match " << result.activeMatch() << " of "
+                              << result.numberOfMatches();
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
