@@ -4,6 +4,7 @@
 #include "fake_tls_server.h"
 #include "form1.h"
 #include "program_environment.h"
+#include "program_log_capture.h"
 #include "scratch_home.h"
 #include "service_hosts.h"
 #include "web/profile/web_context.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         TApplication application(argc, argv);
         Application->Initialize();
         Application->Title = "Pelorin";
+        captureProgramLog();
         result = RUN_ALL_TESTS();
     }
     secure.reset();

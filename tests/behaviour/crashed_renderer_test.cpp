@@ -100,6 +100,7 @@ TEST_F(CrashedRenderer, AHiddenPageWhoseRendererDiedReloadsWhereItWasWhenShown) 
     for (int round = 1; round <= Rounds; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(killRenderer(*form->EmbeddedWB2));
+        // An absence: a reload of the hidden page would start at the renderer's end.
         processEventsFor(std::chrono::milliseconds(200));
         EXPECT_EQ(requestsFor(calendarCurrent), round) << "nothing reloads while it is hidden";
         show(1);
@@ -140,6 +141,7 @@ TEST_F(CrashedRenderer, APageThatWasNotKilledIsNotReloaded) {
     show(0);
     form->window().hide();
     form->window().show();
+    // An absence: a reload on the window's show would have asked for the page by now.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(requestsFor(mailCurrent), 1);
 }
@@ -160,6 +162,7 @@ TEST_F(CrashedRenderer, AShownPageWhoseRendererDiedComesBackAtOnce) {
 TEST_F(CrashedRenderer, AShownPageThatDiesAgainRightAfterItsReloadSaysSoAndReloadsOnlyWhenAsked) {
     TEmbeddedWB& mail = *form->EmbeddedWB1;
     ASSERT_NO_FATAL_FAILURE(killTwiceInARow(mail));
+    // An absence: a reload in a loop would ask again at once after the second end.
     processEventsFor(std::chrono::milliseconds(1000));
     EXPECT_EQ(requestsFor(mailCurrent), 2) << "no reload in a loop";
     EXPECT_TRUE(noticeShown(mail));

@@ -36,6 +36,7 @@ TEST_F(NavigateFailure, BlankAddressesAreIgnoredWithoutError) {
                                      std::string("\x01\x02\x1f", 3), std::string("\0\0", 2)}) {
         EXPECT_NO_THROW(form->EmbeddedWB3->NavigateTo(blank));
     }
+    // An absence: an error box for a blank address would come with the next turns of the loop.
     processEventsFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(form->EmbeddedWB3->view().url().isEmpty());
 }

@@ -125,6 +125,7 @@ TEST_F(HttpLogin, CancelledTheServersRefusalShowsAndNoLoginIsSent) {
     openProtectedPage();
     ASSERT_TRUE(answerer.waitForDialog());
     ASSERT_TRUE(processEventsUntil([&] { return pageText() == QStringLiteral("401 未登录"); }));
+    // An absence: a login sent after the refusal would arrive within this.
     processEventsFor(std::chrono::milliseconds(300));
     for (const std::string& authorization : authorizationsSent())
         EXPECT_EQ(authorization, "");

@@ -71,6 +71,7 @@ TEST_P(AFirstShow, NavigatesExactlyOnceWhicheverWayItComes) {
     ASSERT_TRUE(waitForStartRequest(1));
     show(0, way);
     show(1, way);
+    // An absence: a second load asked by a show would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(startRequests(1), 1);
     EXPECT_EQ(startRequests(0), 1) << "the mail page was shown again, not reloaded";
@@ -91,6 +92,7 @@ TEST_F(LazyLoading, EveryPageLoadsItsOwnServiceOnlyWhenFirstShown) {
     }
     for (size_t row = 0; row < ServiceCount; ++row)
         show(row, Way::MenuItem);
+    // An absence: a second load asked by a show would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     for (size_t row = 0; row < ServiceCount; ++row)
         EXPECT_EQ(startRequests(row), 1) << service(row).pageName;
@@ -106,6 +108,7 @@ TEST_F(LazyLoading, ALoadedPageKeepsWhereTheUserWent) {
     ASSERT_TRUE(processEventsUntil([&] { return form->EmbeddedWB2->view().url() == elsewhere; }));
     show(0, Way::TabClick);
     show(1, Way::TabClick);
+    // An absence: a load of the start address asked by the show would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(startRequests(1), 1);
     EXPECT_EQ(fakeServer().countRequests(hostOf(service(1).startAddress), "/calendar/week"), 1);

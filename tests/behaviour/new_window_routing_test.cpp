@@ -1,6 +1,7 @@
 #include "components/form_window.h"
 #include "form_fixture.h"
 #include "page_loader.h"
+#include "program_log_capture.h"
 #include "service_hosts.h"
 #include "tabs/tab_strip.h"
 
@@ -54,6 +55,8 @@ TEST_F(NewWindowRouting, AServicesAddressShowsItsPageAndIsNeverFetched) {
     ASSERT_TRUE(
         processEventsUntil([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
     ASSERT_TRUE(waitForStartRequest(1));
+    // An absence: a second load asked with the first, or a fetch of the address asked for, would
+    // arrive within this.
     processEventsFor(std::chrono::milliseconds(500));
     EXPECT_EQ(startRequests(1), 1);
     EXPECT_EQ(fetched(requested), 0) << "the requested address itself is never opened";
@@ -76,8 +79,11 @@ TEST_F(NewWindowRouting, ARequestForTheActivePagesOwnServiceChangesNothing) {
         original(Sender);
     };
     const std::string requested = "http://" + mailHost + "/mail/compose";
+    const QString handled = QString::fromStdString("new window " + requested);
+    const qsizetype before = programLogCount(handled);
     runScript(*form->EmbeddedWB1, openScript(requested));
-    processEventsFor(std::chrono::milliseconds(600));
+    // Handled as any other new window; what it decided is in the line.
+    ASSERT_TRUE(programLogs(handled, std::chrono::seconds(15), before));
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(fetched(requested), 0);
@@ -90,6 +96,7 @@ TEST_F(NewWindowRouting, AnErrorDuringActivationIsShownAndNothingOpens) {
     ASSERT_TRUE(processEventsUntil([&] { return !errors.empty(); }));
     EXPECT_EQ(errors.front(), "页面出错");
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsCalendar);
+    // An absence: a fetch of the address asked for would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(fetched(requested), 0);
 }
@@ -103,7 +110,8 @@ TEST_F(NewWindowRouting, AClickedLinkElsewhereOpensInTheDefaultBrowserAndAScript
                          "' style='display:block;width:400px;height:300px;background:#8c8'>别处</a>"
                          "</body></html>"));
     runScript(*form->EmbeddedWB1, openScript("http://elsewhere.example/popup"));
-    processEventsFor(std::chrono::milliseconds(400));
+    ASSERT_TRUE(programLogs(
+        QStringLiteral("new window http://elsewhere.example/popup dropped (no click)")));
     EXPECT_TRUE(defaultBrowserCalls().isEmpty());
 
     QWidget* renderer = form->EmbeddedWB1->view().focusProxy();

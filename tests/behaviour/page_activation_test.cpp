@@ -60,6 +60,7 @@ TEST_F(PageActivation, TheMailPageIsActivatedAndRequestedWhileTheFormIsCreated) 
          {form->EmbeddedWB2, form->EmbeddedWB3, form->EmbeddedWB4, form->EmbeddedWB5})
         EXPECT_EQ(other->Tag, 0) << other->Name;
     ASSERT_TRUE(waitForStartRequest(0));
+    // An absence: another page's load asked at the start would arrive within this.
     processEventsFor(std::chrono::milliseconds(500));
     for (const RecordedRequest& request : pageRequests())
         EXPECT_EQ(request.host + request.target,

@@ -77,8 +77,10 @@ TEST_F(PageDialogs, ScriptErrorsRaiseNoDialogAndScriptsKeepRunning) {
     runScript(*form->EmbeddedWB1,
               QStringLiteral("setTimeout(function(){ undefinedFunction(); }, 0);"
                              "setTimeout(function(){ window.ranOn = 42; }, 50); 1"));
-    processEventsFor(std::chrono::milliseconds(400));
-    EXPECT_EQ(runScript(*form->EmbeddedWB1, QStringLiteral("window.ranOn")).toInt(), 42);
+    // The error came first: a dialog for it would be up by the time the second timer ran.
+    EXPECT_TRUE(processEventsUntil([&] {
+        return runScript(*form->EmbeddedWB1, QStringLiteral("window.ranOn")).toInt() == 42;
+    }));
     EXPECT_FALSE(anyDialog.seen());
 }
 
@@ -124,6 +126,7 @@ TEST_F(PageDialogs, ACancelledDownloadSavesNothing) {
         [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
     runScript(*form->EmbeddedWB1, startDownload);
     ASSERT_TRUE(answerer.waitForDialog());
+    // An absence: a file the cancelled download still wrote would be there by now.
     processEventsFor(std::chrono::milliseconds(800));
     EXPECT_TRUE(QDir(downloads.path()).isEmpty());
     EXPECT_TRUE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).isEmpty());
@@ -208,6 +211,7 @@ TEST_F(PageDialogs, LeavingAPageThatAsksAsksInChineseNamingTheSite) {
             EXPECT_TRUE(processEventsUntil(
                 [&] { return form->EmbeddedWB1->view().url().path() == "/elsewhere"; }));
         } else {
+            // An absence: the page staying is the outcome; a leave would have loaded by now.
             processEventsFor(std::chrono::milliseconds(800));
             EXPECT_EQ(form->EmbeddedWB1->view().url().path().toStdString(), "/leaving");
         }

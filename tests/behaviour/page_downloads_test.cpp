@@ -442,6 +442,7 @@ TEST_F(PageDownloads, AClickedWindowThatTurnsIntoADownloadClosesAndOneWithAPageS
             EXPECT_TRUE(processEventsUntil([&] { return shownPopups().empty(); }))
                 << "an empty window stays";
         } else {
+            // An absence: the window staying is the outcome; a close would have come by now.
             processEventsFor(std::chrono::milliseconds(500));
             EXPECT_EQ(shownPopups().size(), 1u) << "the window with a page closed";
             for (PopupWindow* popup : shownPopups())

@@ -2,6 +2,7 @@
 #include "fake_tls_server.h"
 #include "form_fixture.h"
 #include "page_loader.h"
+#include "program_log_capture.h"
 #include "service_hosts.h"
 #include "shown_popups.h"
 #include "web/browser/popup_window.h"
@@ -195,7 +196,9 @@ TEST_F(PopupWindows, WithoutAClickNothingOpens) {
                                      "/signin', 'x', 'width=500,height=400');"
                                      "window.open('http://" +
                                      std::string(PortalHost) + "/search?q=x'); 1"));
-    processEventsFor(std::chrono::milliseconds(800));
+    for (const std::string& address :
+         {"http://" + signInHost + "/signin", "http://" + std::string(PortalHost) + "/search"})
+        ASSERT_TRUE(programLogs(QString::fromStdString("new window " + address + " dropped")));
     EXPECT_TRUE(shownPopups().empty());
     EXPECT_TRUE(defaultBrowserCalls().isEmpty());
     EXPECT_FALSE(requestFor(signInHost, "/signin"));
@@ -219,6 +222,7 @@ TEST_F(PopupWindows, APopupsOwnNewWindowsGoWhereTheTabsWouldSend) {
     ASSERT_TRUE(processEventsUntil([&] {
         return form->NxPageControl1->ActivePage() == form->tsCalendar;
     })) << "a routed address from a popup shows its service's page";
+    // An absence: a fetch of the routed address would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_FALSE(requestFor(hostOf(routed), targetOf(routed)));
     EXPECT_EQ(shownPopups().size(), 2u);
@@ -307,6 +311,7 @@ TEST_F(PopupWindows, APdfAttachmentShowsInThePopupInsteadOfDownloading) {
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(processEventsUntil(
         [&] { return popup->view().url().path() == "/attachment.pdf" || !downloads.isEmpty(); }));
+    // An absence: a download of the shown file would start within this.
     processEventsFor(std::chrono::milliseconds(500));
     EXPECT_TRUE(downloads.isEmpty()) << "the engine's viewer shows it";
     EXPECT_FALSE(refuse.seen());

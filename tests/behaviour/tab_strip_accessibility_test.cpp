@@ -66,6 +66,7 @@ TEST_F(TabStripAccessibility, PressingATabDoesWhatAClickDoesAndLoadsItsPageOnce)
     calendar->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     tab(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     calendar->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // An absence: a second load asked by a press would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsCalendar);
     EXPECT_EQ(startRequests(1), 1);

@@ -216,6 +216,7 @@ TEST_F(TrayUnreadCount, ATitleCountingAThousandTimesASecondRedrawsTheIconAFewTim
     const qint64 time = elapsed.elapsed();
     EXPECT_LE(redraws, time / 100 + 2) << "in " << time << " ms";
     EXPECT_NE(shown16(), plain);
+    // An absence: two redraw intervals, in which a later count would have been drawn.
     processEventsFor(TCoolTrayIcon::BadgeInterval * 2);
     EXPECT_EQ(form->CoolTrayIcon1->unreadCount(), 2000) << "the last count stays";
 }

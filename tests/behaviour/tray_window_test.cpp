@@ -1,5 +1,6 @@
 #include "components/form_window.h"
 #include "form_fixture.h"
+#include "program_log_capture.h"
 #include "tray/t_cool_tray_icon.h"
 #include "x11/x11_iconify.h"
 #include "x11_driver.h"
@@ -49,6 +50,7 @@ TEST_F(TrayWindow, TheCloseQueryRefusesAndHidesUntilTheExitFlagIsSet) {
     ASSERT_TRUE(processEventsUntil([&] { return form->Visible(); }));
     form->Tag = 1;
     EXPECT_TRUE(closeQuery());
+    // An absence: a hide the query asked for would come with the next turns of the loop.
     processEventsFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(form->Visible()) << "the query itself leaves an accepted close to the platform";
 }
@@ -91,8 +93,10 @@ TEST_F(TrayWindow, OnlyADoubleClickOnTheXEmbedIconRestores) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         form->window().close();
         ASSERT_TRUE(waitUntilHidden());
+        const qsizetype before = programLogCount(QStringLiteral("icon activated:"));
         emit form->CoolTrayIcon1->trayIcon().activated(c.reason);
-        processEventsFor(std::chrono::milliseconds(300));
+        ASSERT_TRUE(
+            programLogs(QStringLiteral("icon activated:"), std::chrono::seconds(15), before));
         EXPECT_EQ(form->Visible(), c.restores);
     }
 }

@@ -378,6 +378,7 @@ TEST_F(UnwantedPageDialogs, TheBlockBoxComesWithASecondDialogInARowOnly) {
             },
             DialogAnswerer::Every);
         run("alert('第一次'); 1");
+        // The time between two dialogs is what the case is about.
         processEventsFor(c.pause);
         if (c.navigation) {
             ASSERT_TRUE(loadAskingPage());
@@ -412,6 +413,7 @@ TEST_F(UnwantedPageDialogs, ABlockedPageGetsCancelAnswersAtOnceUntilItNavigates)
     run(later("print(); fetch('/__report?printed')"));
     ASSERT_TRUE(processEventsUntil(
         [] { return fakeServer().countRequests(mailHost, "/__report?printed") == 1; }));
+    // An absence: a print dialog would be up soon after the page asked.
     processEventsFor(std::chrono::milliseconds(1000));
     EXPECT_EQ(printDialogs, 0) << "nor a print dialog";
 

@@ -173,6 +173,8 @@ TEST_F(WebSafety, AnotherProgramsAddressOpensOnlyOnTheUsersYes) {
                 << question.toStdString();
             EXPECT_TRUE(defaultIsNo) << "no is the default";
         }
+        // An absence where nothing is to open: a call to the default browser would come within
+        // this.
         processEventsFor(std::chrono::milliseconds(link.opened.isEmpty() ? 800 : 0));
         processEventsUntil([&] { return defaultBrowserCalls().size() >= link.opened.size(); },
                            std::chrono::seconds(5));
@@ -414,6 +416,7 @@ TEST_F(WebSafety, AnUntrustedCertificateGetsAnErrorPageWithNoWayPast) {
     const int before = untrustedServer().requestCount();
     EXPECT_FALSE(
         loadAndWait(*form->EmbeddedWB1, QStringLiteral("https://%1/secret").arg(UntrustedHost)));
+    // An absence: a request sent past the refused handshake would arrive within this.
     processEventsFor(std::chrono::milliseconds(300));
     EXPECT_EQ(untrustedServer().requestCount(), before) << "no request past the handshake";
     const QString shown = runScript(*form->EmbeddedWB1, "document.body.innerText").toString();
@@ -440,8 +443,11 @@ TEST_F(WebSafety, AnEncryptedPageLoadsNothingOverPlainHttp) {
     const int before = secureServer().requestCount();
     EXPECT_TRUE(
         loadAndWait(*form->EmbeddedWB1, QStringLiteral("https://%1/mixed").arg(SecureHost)));
-    processEventsFor(std::chrono::milliseconds(800));
-    EXPECT_GE(secureServer().requestCount(), before + 2) << "the page and its encrypted script";
+    EXPECT_TRUE(eventsBring([&] { return secureServer().requestCount() >= before + 2; },
+                            [&] { return std::to_string(secureServer().requestCount() - before); }))
+        << "the page and its encrypted script";
+    // An absence: the plain resources, asked for with the encrypted script, would be in by now.
+    processEventsFor(std::chrono::milliseconds(300));
     for (const char* resource :
          {"/mixed/picture.png", "/mixed/script.js", "/mixed/frame", "/mixed/fetch"})
         EXPECT_EQ(fakeServer().countRequests(mailHost, resource), 0) << resource;
