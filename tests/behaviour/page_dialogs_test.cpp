@@ -168,6 +168,8 @@ void openAndClickTheLeavingPage(TEmbeddedWB& browser) {
     fakeServer().setPage(mailHost, "/elsewhere", "<html><body><p>别处</p></body></html>");
     ASSERT_TRUE(loadTestPage(browser, mailHost, "/leaving", leavingPage));
     ASSERT_TRUE(waitUntilPainted(browser, QPoint(100, 100), green));
+    // A click that comes before the engine takes input is dropped, which nothing on the screen
+    // tells: clicked again, as a person would, only while the page has not had one.
     for (int attempt = 0; attempt < 5 && !runScript(browser, "!!window.clicked").toBool();
          ++attempt)
         QTest::mouseClick(browser.view().focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));

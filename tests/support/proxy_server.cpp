@@ -25,6 +25,7 @@ bool accepts(int port) {
 
 ProxyServer::ProxyServer(const QString& directory, int fakeServerPort, const QString& user,
                          const QString& password) {
+    // The free port found may be taken by another test's server before tinyproxy binds it.
     for (int attempt = 0; attempt < 5 && !isRunning(); ++attempt)
         start(directory, fakeServerPort, user, password);
 }
