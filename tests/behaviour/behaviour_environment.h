@@ -37,6 +37,10 @@ void processEventsFor(std::chrono::milliseconds duration);
 testing::AssertionResult eventsBring(const std::function<bool()>& condition,
                                      const std::function<std::string()>& seen,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(15));
+// The same where the condition has nothing of its own to tell: on a timeout the message says
+// what was on the screen (the windows shown, the focus) and the program's last log lines.
+testing::AssertionResult eventsBring(const std::function<bool()>& condition,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // The host and path-with-query of a service's start address.
 std::string hostOf(const std::string& address);

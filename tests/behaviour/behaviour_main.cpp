@@ -9,10 +9,12 @@
 #include "service_hosts.h"
 #include "web/profile/web_context.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QUrl>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,6 +77,30 @@ testing::AssertionResult eventsBring(const std::function<bool()>& condition,
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "not within " << timeout.count() << " ms; last seen: " << seen();
+}
+
+namespace {
+// What a person would have seen: the windows on the screen, where the keys went, and what the
+// program last said it did.
+std::string screenAndLog() {
+    std::string said = "windows shown:";
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            said += std::string(" ") + window->metaObject()->className() + " \"" +
+                    window->windowTitle().toStdString() + "\"";
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    said += std::string("; focus: ") + (focus ? focus->metaObject()->className() : "none");
+    return said + "; the program's last log lines:\n" + lastProgramLogLines(8);
+}
+} // namespace
+
+testing::AssertionResult eventsBring(const std::function<bool()>& condition,
+                                     std::chrono::milliseconds timeout) {
+    if (processEventsUntil(condition, timeout))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "not within " << timeout.count() << " ms; " << screenAndLog();
 }
 
 std::string hostOf(const std::string& address) {

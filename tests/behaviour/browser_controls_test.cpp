@@ -86,7 +86,7 @@ TEST_F(BrowserControls, TheFindBarCountsAndStepsThroughTheMatchesEscGivesThePage
     mail.frame().run(BrowserCommand::Find);
     QWidget* field = findField(mail);
     ASSERT_TRUE(field);
-    ASSERT_TRUE(processEventsUntil([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(eventsBring([&] { return field->hasFocus(); }));
     EXPECT_EQ(mail.frame().findBar().accessibleName(), "查找栏");
     EXPECT_FALSE(field->accessibleName().isEmpty());
     const FindStep steps[] = {
@@ -116,8 +116,8 @@ TEST_F(BrowserControls, TheFindBarCountsAndStepsThroughTheMatchesEscGivesThePage
     }
     // The key may come back from a screen reader's registry a turn of the loop later.
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_TRUE(processEventsUntil([&] { return mail.frame().findBar().isHidden(); }));
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] { return mail.frame().findBar().isHidden(); }));
+    EXPECT_TRUE(eventsBring([&] {
         return QApplication::focusWidget() == mail.view().focusProxy();
     })) << "the page has the focus again";
 }
@@ -147,8 +147,8 @@ TEST_F(BrowserControls, CtrlPInThePageOpensThePrintDialogOfWindowPrint) {
     ASSERT_TRUE(loadTestPage(mail, mailHost, "/print", fruitPage));
     ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
     QTest::mouseClick(mail.view().focusProxy(), Qt::LeftButton, {}, {300, 200});
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return QApplication::focusWidget() == mail.view().focusProxy(); }));
+    ASSERT_TRUE(
+        eventsBring([&] { return QApplication::focusWidget() == mail.view().focusProxy(); }));
     const char* dialogClass = nullptr;
     DialogAnswerer answerer([&](QWidget* dialog) {
         dialogClass = qobject_cast<QPrintDialog*>(dialog) ? "QPrintDialog"
@@ -184,14 +184,13 @@ TEST_F(BrowserControls, TheContextMenuHasNoInspectorAndShowsThePageSourceInAPopu
     source->trigger();
     menu->close();
     std::vector<PopupWindow*> popups;
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(eventsBring([&] {
         popups = shownPopups();
         return popups.size() == 1 && popups.front()->view().url().toString().startsWith(
                                          "view-source:http://" + QString::fromStdString(mailHost));
     })) << "a window of the program's own shows the source";
-    EXPECT_TRUE(processEventsUntil([&] {
-        return fakeServer().countRequests(mailHost, "/menu") == 2;
-    })) << "the source is the page's, fetched for it";
+    EXPECT_TRUE(eventsBring([&] { return fakeServer().countRequests(mailHost, "/menu") == 2; }))
+        << "the source is the page's, fetched for it";
     popups.front()->close();
 }
 
@@ -226,10 +225,10 @@ TEST_F(BrowserControls, TheMenusWaysToOpenALinkEachOpenItWhereAClickedNewWindowW
         open->trigger();
         menu->close();
         if (&c.link == &elsewhere) {
-            EXPECT_TRUE(processEventsUntil([] { return !defaultBrowserCalls().isEmpty(); }));
+            EXPECT_TRUE(eventsBring([] { return !defaultBrowserCalls().isEmpty(); }));
             EXPECT_EQ(defaultBrowserCalls(), QStringList{QString::fromStdString(elsewhere)});
         } else {
-            EXPECT_TRUE(processEventsUntil(
+            EXPECT_TRUE(eventsBring(
                 [&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
         }
         EXPECT_TRUE(shownPopups().empty());
@@ -251,7 +250,7 @@ TEST_F(BrowserControls, AMisspelledWordInATextFieldGetsSuggestions) {
                     "document.execCommand('insertText', false, 'wrold ')");
     // The engine marks the word a moment after it was typed.
     QWebEngineContextMenuRequest* request = nullptr;
-    EXPECT_TRUE(processEventsUntil(
+    EXPECT_TRUE(eventsBring(
         [&] {
             QMenu* menu = contextMenuAt(mail, {40, 30});
             request = mail.view().lastContextMenuRequest();

@@ -40,7 +40,7 @@ protected:
         const QUrl address(
             QString::fromStdString("http://" + hostOf(service(row).startAddress) + target));
         browser.view().load(address);
-        EXPECT_TRUE(processEventsUntil(
+        EXPECT_TRUE(eventsBring(
             [&] { return browser.view().url() == address && requestsFor(address) == 1; }));
         return address;
     }
@@ -85,11 +85,11 @@ protected:
     // that crashes it would; the page then says what happened in place of a grey page.
     void killTwiceInARow(TEmbeddedWB& mail) {
         ASSERT_TRUE(killRenderer(mail));
-        ASSERT_TRUE(processEventsUntil([&] {
+        ASSERT_TRUE(eventsBring([&] {
             return requestsFor(mailCurrent) == 2 && mail.view().page()->renderProcessPid() > 0;
         }));
         ASSERT_TRUE(killRenderer(mail));
-        ASSERT_TRUE(processEventsUntil([&] { return noticeShown(mail); }));
+        ASSERT_TRUE(eventsBring([&] { return noticeShown(mail); }));
     }
 
     QUrl mailCurrent;
@@ -152,8 +152,7 @@ TEST_F(CrashedRenderer, AShownPageWhoseRendererDiedComesBackAtOnce) {
     ASSERT_TRUE(killRenderer(mail));
     EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 2)) << "no tab switch, no hide and show";
     // A load the kill cut short may end unfinished first; the reload must finish.
-    EXPECT_TRUE(
-        processEventsUntil([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }));
+    EXPECT_TRUE(eventsBring([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }));
     EXPECT_FALSE(noticeShown(mail));
     EXPECT_EQ(startRequests(0), 1) << "back where it was, not at the start";
     EXPECT_TRUE(errors.empty());
@@ -172,7 +171,7 @@ TEST_F(CrashedRenderer, AShownPageThatDiesAgainRightAfterItsReloadSaysSoAndReloa
     EXPECT_EQ(reload->text(), QStringLiteral("重新加载"));
     QTest::mouseClick(reload, Qt::LeftButton);
     EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 3));
-    EXPECT_TRUE(processEventsUntil([&] { return !noticeShown(mail); }));
+    EXPECT_TRUE(eventsBring([&] { return !noticeShown(mail); }));
     EXPECT_EQ(startRequests(0), 1);
     EXPECT_TRUE(errors.empty());
 }
@@ -183,5 +182,5 @@ TEST_F(CrashedRenderer, APageThatSaysItDiedReloadsWhenShownAgain) {
     show(1);
     show(0);
     EXPECT_TRUE(waitForRendererBack(mail, mailCurrent, 3)) << "a look at it is a new try";
-    EXPECT_TRUE(processEventsUntil([&] { return !noticeShown(mail); }));
+    EXPECT_TRUE(eventsBring([&] { return !noticeShown(mail); }));
 }

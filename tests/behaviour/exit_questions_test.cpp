@@ -142,10 +142,10 @@ TEST_F(ExitQuestions, APageThatAsksBeforeItIsLeftIsAskedNamedAndStayingKeepsTheP
                                      clickablePage("window.open('/draft', 'draft', "
                                                    "'width=500,height=400')")));
             ASSERT_TRUE(clickUntilTaken(form->EmbeddedWB1->view()));
-            ASSERT_TRUE(processEventsUntil([&] { return !shownPopups().empty(); }));
+            ASSERT_TRUE(eventsBring([&] { return !shownPopups().empty(); }));
             popup = shownPopups().front();
             asking = &popup->view();
-            ASSERT_TRUE(processEventsUntil([&] { return asking->url().path() == "/draft"; }));
+            ASSERT_TRUE(eventsBring([&] { return asking->url().path() == "/draft"; }));
         } else {
             ASSERT_TRUE(loadTestPageAnew(*form->EmbeddedWB1, mailHost, "/draft", askingDraft));
         }
@@ -156,12 +156,12 @@ TEST_F(ExitQuestions, APageThatAsksBeforeItIsLeftIsAskedNamedAndStayingKeepsTheP
         }
         if (c.where == Where::TabInTheTray) {
             form->CoolTrayIcon1->HideToTray();
-            ASSERT_TRUE(processEventsUntil([&] { return !form->Visible(); }));
+            ASSERT_TRUE(eventsBring([&] { return !form->Visible(); }));
         }
         QWebEnginePage& page = *asking->page();
         if (c.where == Where::FrozenTab) {
             // As a page with text typed into it sleeps once hidden a while.
-            ASSERT_TRUE(processEventsUntil([&] { return !page.isVisible(); }));
+            ASSERT_TRUE(eventsBring([&] { return !page.isVisible(); }));
             page.setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
             ASSERT_EQ(page.lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
         }
@@ -170,7 +170,7 @@ TEST_F(ExitQuestions, APageThatAsksBeforeItIsLeftIsAskedNamedAndStayingKeepsTheP
             SCOPED_TRACE(exit);
             Answers answers(QStringLiteral("留下"), *form);
             chooseExit();
-            ASSERT_TRUE(processEventsUntil([&] { return !answers.questions.empty(); }))
+            ASSERT_TRUE(eventsBring([&] { return !answers.questions.empty(); }))
                 << "ended without asking";
             settle();
             ASSERT_EQ(answers.questions.size(), 1u);
@@ -226,8 +226,7 @@ TEST_F(ExitQuestions, EachPageThatAsksIsAskedInTurnAndStayingAtAnyEndsTheAsking)
         },
         DialogAnswerer::Every);
     chooseExit();
-    ASSERT_TRUE(processEventsUntil([&] { return questions == 2; }))
-        << asked.join(" | ").toStdString();
+    ASSERT_TRUE(eventsBring([&] { return questions == 2; })) << asked.join(" | ").toStdString();
     settle();
     EXPECT_EQ(questions, 2);
     ASSERT_EQ(asked.size(), 2);
@@ -264,17 +263,15 @@ TEST_F(ExitQuestions, ATabLoadingItsFirstPageWhenTheUserStaysLoadsItAllTheSame) 
     ASSERT_TRUE(clickUntilTaken(form->EmbeddedWB1->view()));
     TEmbeddedWB& reader = *form->EmbeddedWB3;
     reader.view().load(QUrl(QString::fromStdString("http://" + portalHost + "/first")));
-    ASSERT_TRUE(
-        processEventsUntil([&] { return fakeServer().countRequests(portalHost, "/first") > 0; }));
+    ASSERT_TRUE(eventsBring([&] { return fakeServer().countRequests(portalHost, "/first") > 0; }));
 
     Answers answers(QStringLiteral("留下"), *form);
     chooseExit();
-    ASSERT_TRUE(processEventsUntil([&] { return !answers.questions.empty(); }))
-        << "ended without asking";
+    ASSERT_TRUE(eventsBring([&] { return !answers.questions.empty(); })) << "ended without asking";
     settle();
     EXPECT_TRUE(stillOn());
     release();
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return runScript(reader, "document.body ? document.body.innerText : ''").toString() ==
                QStringLiteral("第一页");
     })) << "at "
@@ -315,9 +312,9 @@ TEST_F(ExitQuestions, ExitWhileDownloadsRunAsksNamingHowManyAndContinuingKeepsTh
                                  "document.body.appendChild(a); a.click(); 1")
                       .arg(QString::fromStdString(downloadPath))
                       .arg(download));
-        ASSERT_TRUE(processEventsUntil([&] { return requested.size() == download; }));
+        ASSERT_TRUE(eventsBring([&] { return requested.size() == download; }));
         downloads.emplace_back(qvariant_cast<QWebEngineDownloadRequest*>(requested.back().at(0)));
-        ASSERT_TRUE(processEventsUntil([&] {
+        ASSERT_TRUE(eventsBring([&] {
             return downloads.back() &&
                    downloads.back()->state() == QWebEngineDownloadRequest::DownloadInProgress &&
                    downloads.back()->receivedBytes() > 0;
@@ -336,7 +333,7 @@ TEST_F(ExitQuestions, ExitWhileDownloadsRunAsksNamingHowManyAndContinuingKeepsTh
     {
         Answers answers(QStringLiteral("继续下载"), *form);
         chooseExit();
-        ASSERT_TRUE(processEventsUntil([&] { return !answers.questions.empty(); }))
+        ASSERT_TRUE(eventsBring([&] { return !answers.questions.empty(); }))
             << "ended without asking";
         settle();
         ASSERT_EQ(answers.questions.size(), 1u);
@@ -348,7 +345,7 @@ TEST_F(ExitQuestions, ExitWhileDownloadsRunAsksNamingHowManyAndContinuingKeepsTh
         EXPECT_TRUE(running()) << "the downloads go on";
     }
     fakeServer().releaseHeld();
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return std::all_of(downloads.begin(), downloads.end(), [](const auto& download) {
             return download && download->state() == QWebEngineDownloadRequest::DownloadCompleted;
         });

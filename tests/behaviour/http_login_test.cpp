@@ -111,7 +111,7 @@ TEST_F(HttpLogin, TheUsersLoginIsSentAndThePageShows) {
     EXPECT_TRUE(seen.labels.contains(QStringLiteral("领域：") + QString::fromStdString(realm)))
         << seen.labels.join(u'|').toStdString();
     EXPECT_TRUE(seen.passwordMasked);
-    ASSERT_TRUE(processEventsUntil([&] { return pageText() == QStringLiteral("欢迎"); }));
+    ASSERT_TRUE(eventsBring([&] { return pageText() == QStringLiteral("欢迎"); }));
     const std::vector<std::string> sent = authorizationsSent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], "") << "nothing before the server asked";
@@ -124,7 +124,7 @@ TEST_F(HttpLogin, CancelledTheServersRefusalShowsAndNoLoginIsSent) {
         [](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection); });
     openProtectedPage();
     ASSERT_TRUE(answerer.waitForDialog());
-    ASSERT_TRUE(processEventsUntil([&] { return pageText() == QStringLiteral("401 未登录"); }));
+    ASSERT_TRUE(eventsBring([&] { return pageText() == QStringLiteral("401 未登录"); }));
     // An absence: a login sent after the refusal would arrive within this.
     processEventsFor(std::chrono::milliseconds(300));
     for (const std::string& authorization : authorizationsSent())

@@ -105,7 +105,7 @@ TEST_F(LazyLoading, ALoadedPageKeepsWhereTheUserWent) {
         QString::fromStdString("http://" + hostOf(service(1).startAddress) + "/calendar/week"));
     form->EmbeddedWB2->view().load(elsewhere);
     // The address changes once the page has arrived, which a busy machine can take a while for.
-    ASSERT_TRUE(processEventsUntil([&] { return form->EmbeddedWB2->view().url() == elsewhere; }));
+    ASSERT_TRUE(eventsBring([&] { return form->EmbeddedWB2->view().url() == elsewhere; }));
     show(0, Way::TabClick);
     show(1, Way::TabClick);
     // An absence: a load of the start address asked by the show would arrive within this.

@@ -53,7 +53,7 @@ TEST_F(NewWindowRouting, AServicesAddressShowsItsPageAndIsNeverFetched) {
     const std::string requested = calendarStart + "?eid=meeting";
     runScript(*form->EmbeddedWB1, openScript(requested));
     ASSERT_TRUE(
-        processEventsUntil([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
+        eventsBring([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
     ASSERT_TRUE(waitForStartRequest(1));
     // An absence: a second load asked with the first, or a fetch of the address asked for, would
     // arrive within this.
@@ -93,7 +93,7 @@ TEST_F(NewWindowRouting, AnErrorDuringActivationIsShownAndNothingOpens) {
     form->tsCalendar->OnShow = [](TObject*) { throw std::runtime_error("页面出错"); };
     const std::string requested = calendarStart + "?eid=broken";
     runScript(*form->EmbeddedWB1, openScript(requested));
-    ASSERT_TRUE(processEventsUntil([&] { return !errors.empty(); }));
+    ASSERT_TRUE(eventsBring([&] { return !errors.empty(); }));
     EXPECT_EQ(errors.front(), "页面出错");
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsCalendar);
     // An absence: a fetch of the address asked for would arrive within this.
@@ -118,7 +118,7 @@ TEST_F(NewWindowRouting, AClickedLinkElsewhereOpensInTheDefaultBrowserAndAScript
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(waitUntilPainted(*form->EmbeddedWB1, QPoint(100, 100), QColor(0x88, 0xcc, 0x88)));
     QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(processEventsUntil([] { return !defaultBrowserCalls().isEmpty(); }));
+    ASSERT_TRUE(eventsBring([] { return !defaultBrowserCalls().isEmpty(); }));
     EXPECT_EQ(defaultBrowserCalls(), QStringList{QString::fromStdString(elsewhere)});
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail) << "nothing is routed";
     EXPECT_EQ(fakeServer().countRequests("elsewhere.example", "/page"), 0);
@@ -158,13 +158,13 @@ TEST_F(NewWindowRouting, AnUnaskedWindowOfAServiceTakesTheTabOncePerLoadOfThePag
             calendarShown = 0;
             form->NxPageControl1->setActivePage(form->tsGMail);
             ASSERT_TRUE(loadTestPageAnew(*form->EmbeddedWB1, mailHost, "/asking", c.html));
-            ASSERT_TRUE(processEventsUntil([&] {
+            ASSERT_TRUE(eventsBring([&] {
                 return form->NxPageControl1->ActivePage() == form->tsCalendar;
             })) << "the first request of a load is routed";
             // The user goes back to their mail, as with Ctrl+1, and the page keeps asking.
             form->NxPageControl1->setActivePage(form->tsGMail);
             const int asked = timesAsked();
-            ASSERT_TRUE(processEventsUntil([&] { return timesAsked() >= asked + 4; }));
+            ASSERT_TRUE(eventsBring([&] { return timesAsked() >= asked + 4; }));
             EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
             EXPECT_EQ(calendarShown, 1);
         }
@@ -183,17 +183,16 @@ TEST_F(NewWindowRouting, AClickedLinkToAServiceIsRoutedAfterUnaskedRequestsWereR
             "style='display:block;width:400px;height:300px;background:#8c8'>日历</a>" +
             askingScript() + "</body>"));
     ASSERT_TRUE(
-        processEventsUntil([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
+        eventsBring([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
     form->NxPageControl1->setActivePage(form->tsGMail);
     const int asked = timesAsked();
-    ASSERT_TRUE(processEventsUntil([&] { return timesAsked() >= asked + 2; }));
+    ASSERT_TRUE(eventsBring([&] { return timesAsked() >= asked + 2; }));
     ASSERT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
 
     QWidget* renderer = form->EmbeddedWB1->view().focusProxy();
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(waitUntilPainted(*form->EmbeddedWB1, QPoint(100, 100), QColor(0x88, 0xcc, 0x88)));
     QTest::mouseClick(renderer, Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_TRUE(processEventsUntil([&] {
-        return form->NxPageControl1->ActivePage() == form->tsCalendar;
-    })) << "a click is the user's own asking";
+    EXPECT_TRUE(eventsBring([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }))
+        << "a click is the user's own asking";
 }

@@ -35,10 +35,10 @@ TEST_F(NotificationPermission, TheServicesHostsHaveItBeforeAskingEveryOtherSiteI
         SCOPED_TRACE(c.name);
         QSignalSpy finished(&form->EmbeddedWB1->view(), &QWebEngineView::loadFinished);
         form->EmbeddedWB1->view().load(QUrl(QString::fromStdString("https://" + c.host + "/ask")));
-        ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }));
+        ASSERT_TRUE(eventsBring([&] { return !finished.isEmpty(); }));
         ASSERT_TRUE(finished.first().first().toBool());
         // No question is put to anyone: the answer comes while the test only waits.
-        ASSERT_TRUE(processEventsUntil([&] {
+        ASSERT_TRUE(eventsBring([&] {
             return runScript(*form->EmbeddedWB1, "typeof window.answer").toString() == "string";
         }));
         EXPECT_EQ(runScript(*form->EmbeddedWB1, "window.before").toString().toStdString(),

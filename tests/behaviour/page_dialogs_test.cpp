@@ -78,7 +78,7 @@ TEST_F(PageDialogs, ScriptErrorsRaiseNoDialogAndScriptsKeepRunning) {
               QStringLiteral("setTimeout(function(){ undefinedFunction(); }, 0);"
                              "setTimeout(function(){ window.ranOn = 42; }, 50); 1"));
     // The error came first: a dialog for it would be up by the time the second timer ran.
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return runScript(*form->EmbeddedWB1, QStringLiteral("window.ranOn")).toInt() == 42;
     }));
     EXPECT_FALSE(anyDialog.seen());
@@ -111,7 +111,7 @@ TEST_F(PageDialogs, ADownloadAsksWhereAndSavesThere) {
     runScript(*form->EmbeddedWB1, startDownload);
     ASSERT_TRUE(answerer.waitForDialog());
     EXPECT_TRUE(suggested.endsWith(QLatin1String("attachment.txt"))) << suggested.toStdString();
-    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo(chosen).size() > 0; }))
+    ASSERT_TRUE(eventsBring([&] { return QFileInfo(chosen).size() > 0; }))
         << "in the suggested folder instead: "
         << QDir(QFileInfo(suggested).path()).entryList(QDir::Files).join(' ').toStdString();
     QFile saved(chosen);
@@ -210,7 +210,7 @@ TEST_F(PageDialogs, LeavingAPageThatAsksAsksInChineseNamingTheSite) {
         EXPECT_FALSE(seen.text.contains(QStringLiteral("Are you sure")));
         EXPECT_EQ(seen.buttons.join(' ').toStdString(), "离开 留下");
         if (answer == QStringLiteral("离开")) {
-            EXPECT_TRUE(processEventsUntil(
+            EXPECT_TRUE(eventsBring(
                 [&] { return form->EmbeddedWB1->view().url().path() == "/elsewhere"; }));
         } else {
             // An absence: the page staying is the outcome; a leave would have loaded by now.
@@ -238,14 +238,13 @@ TEST_F(PageDialogs, APageStoppedFromAskingIsLeftWithoutAQuestion) {
         DialogAnswerer::Every);
     for (int question = 1; question <= 2; ++question) {
         leaveLater(*form->EmbeddedWB1);
-        ASSERT_TRUE(processEventsUntil([&] { return answerer.answered() == question; }));
-        ASSERT_TRUE(processEventsUntil([] { return !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(eventsBring([&] { return answerer.answered() == question; }));
+        ASSERT_TRUE(eventsBring([] { return !QApplication::activeModalWidget(); }));
     }
     ASSERT_TRUE(offered);
     EXPECT_EQ(form->EmbeddedWB1->view().url().path().toStdString(), "/leaving");
     leaveLater(*form->EmbeddedWB1);
-    EXPECT_TRUE(processEventsUntil([&] {
-        return form->EmbeddedWB1->view().url().path() == "/elsewhere";
-    })) << "a stopped page keeps the user on it";
+    EXPECT_TRUE(eventsBring([&] { return form->EmbeddedWB1->view().url().path() == "/elsewhere"; }))
+        << "a stopped page keeps the user on it";
     EXPECT_EQ(answerer.answered(), 2);
 }

@@ -205,7 +205,7 @@ TEST_P(AHostileName, IsOfferedAsAPlainNameInTheDownloadFolderAndSavedThere) {
         run(followLink(QStringLiteral("/files/named")));
     }
     const QString offered = QDir(downloadFolder()).filePath(hostile.offered);
-    ASSERT_TRUE(processEventsUntil([&] { return contentOf(offered) == reportContent; }))
+    ASSERT_TRUE(eventsBring([&] { return contentOf(offered) == reportContent; }))
         << "proposed: " << dialogs.proposed().join(' ').toStdString();
     EXPECT_EQ(dialogs.proposed().join(' ').toStdString(), offered.toStdString());
     EXPECT_EQ(saved(), hostile.offered.toStdString());
@@ -257,8 +257,7 @@ TEST_F(PageDownloads, ADownloadThatCannotBeWrittenSaysSo) {
             dialog.reject();
     });
     run(followLink(QStringLiteral("/files/report")));
-    ASSERT_TRUE(processEventsUntil([] { return failureNotice() != nullptr; }))
-        << "saved: " << saved();
+    ASSERT_TRUE(eventsBring([] { return failureNotice() != nullptr; })) << "saved: " << saved();
     const QString text = failureNotice()->text().remove(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("没有保存"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("“bbbb")) && text.contains(QStringLiteral("b…b")) &&
@@ -277,7 +276,7 @@ TEST_F(PageDownloads, AnExistingFileIsNotOfferedAndStaysAsItWas) {
     SaveDialogs dialogs(&acceptTheProposal);
     run(followLink(QStringLiteral("/files/report")));
     const QString offered = QDir(downloadFolder()).filePath("report (1).txt");
-    ASSERT_TRUE(processEventsUntil([&] { return contentOf(offered) == reportContent; }))
+    ASSERT_TRUE(eventsBring([&] { return contentOf(offered) == reportContent; }))
         << "proposed: " << dialogs.proposed().join(' ').toStdString();
     EXPECT_EQ(dialogs.proposed().join(' ').toStdString(), offered.toStdString());
     EXPECT_EQ(contentOf(existing).toStdString(), "旧内容");
@@ -308,12 +307,12 @@ TEST_P(ReplacingAFile, TakesTheSaveDialogsOwnQuestion) {
     });
     run(followLink(QStringLiteral("/files/report")));
     // Reported here once the dialog is done with.
-    ASSERT_TRUE(processEventsUntil([&] { return requests.size() == 1; }));
+    ASSERT_TRUE(eventsBring([&] { return requests.size() == 1; }));
     EXPECT_TRUE(question.contains("report.txt"))
         << "no question before replacing: " << question.toStdString();
     EXPECT_EQ(tookTheName, replace);
     if (replace) {
-        EXPECT_TRUE(processEventsUntil([&] { return contentOf(existing) == reportContent; }));
+        EXPECT_TRUE(eventsBring([&] { return contentOf(existing) == reportContent; }));
     } else {
         EXPECT_EQ(cancelled(requests), 1);
         EXPECT_EQ(contentOf(existing).toStdString(), "旧内容");
@@ -350,7 +349,7 @@ TEST_F(PageDownloads, FiftyAtOnceAskOnceAndSaveOnlyTheFileChosen) {
         "  var frame = document.createElement('iframe'); document.body.appendChild(frame);"
         "  clickTen(frame.contentDocument); } 1"));
     const QString chosen = QDir(downloadFolder()).filePath("many.txt");
-    ASSERT_TRUE(processEventsUntil([&] { return contentOf(chosen) == reportContent; }))
+    ASSERT_TRUE(eventsBring([&] { return contentOf(chosen) == reportContent; }))
         << "proposed: " << dialogs.proposed().join(' ').toStdString();
     // A download is reported here once it has been let through or refused.
     processEventsUntil([&] { return requests.size() == 50; }, std::chrono::seconds(5));
@@ -363,21 +362,21 @@ TEST_F(PageDownloads, FiftyAtOnceAskOnceAndSaveOnlyTheFileChosen) {
 TEST_F(PageDownloads, AfterOneThePageMayAskAgainOnlyWhenTheUserHasActedOnIt) {
     SaveDialogs dialogs(&cancel);
     run(followLink(QStringLiteral("/files/report")));
-    ASSERT_TRUE(processEventsUntil([&] { return dialogs.count() == 1 && requests.size() == 1; }));
+    ASSERT_TRUE(eventsBring([&] { return dialogs.count() == 1 && requests.size() == 1; }));
 
     run(followLink(QStringLiteral("/files/report")));
     // Refused or asked about before the request is reported.
-    ASSERT_TRUE(processEventsUntil([&] { return requests.size() == 2; }));
+    ASSERT_TRUE(eventsBring([&] { return requests.size() == 2; }));
     EXPECT_EQ(dialogs.count(), 1) << "a second download on its own";
 
     clickTheLink();
-    ASSERT_TRUE(processEventsUntil([&] { return dialogs.count() == 2; }))
+    ASSERT_TRUE(eventsBring([&] { return dialogs.count() == 2; }))
         << "the user's click on a download link";
     EXPECT_EQ(dialogs.proposed().value(1).toStdString(),
               QDir(downloadFolder()).filePath("clicked.txt").toStdString());
 
     run(followLink(QStringLiteral("/files/report")));
-    ASSERT_TRUE(processEventsUntil([&] { return requests.size() == 4; }));
+    ASSERT_TRUE(eventsBring([&] { return requests.size() == 4; }));
     EXPECT_EQ(dialogs.count(), 2) << "one click, one download";
     EXPECT_EQ(cancelled(requests), 4);
     EXPECT_EQ(saved(), "");
@@ -420,11 +419,11 @@ TEST_F(PageDownloads, AClickedWindowThatTurnsIntoADownloadClosesAndOneWithAPageS
             processEventsUntil(opened, std::chrono::seconds(2));
         }
         if (!c.closes) {
-            ASSERT_TRUE(processEventsUntil([&] { return shownPopups().size() == 1; }));
+            ASSERT_TRUE(eventsBring([&] { return shownPopups().size() == 1; }));
             QWebEngineView& popupView = shownPopups().front()->view();
             // The list page is there, body and all, before its link is followed: a window's
             // history has its entry once the page is on its way, not yet parsed.
-            ASSERT_TRUE(processEventsUntil([&] {
+            ASSERT_TRUE(eventsBring([&] {
                 return runScript(popupView,
                                  QStringLiteral("location.pathname == '/list' && "
                                                 "document.readyState == 'complete'"),
@@ -433,13 +432,13 @@ TEST_F(PageDownloads, AClickedWindowThatTurnsIntoADownloadClosesAndOneWithAPageS
             }));
             popupView.page()->runJavaScript(followLink(QStringLiteral("/report")));
         }
-        ASSERT_TRUE(processEventsUntil([&] { return dialogs.count() == 1; }));
+        ASSERT_TRUE(eventsBring([&] { return dialogs.count() == 1; }));
         const QString offered = QDir(downloadFolder()).filePath("report.txt");
         if (c.save) {
-            EXPECT_TRUE(processEventsUntil([&] { return contentOf(offered) == reportContent; }));
+            EXPECT_TRUE(eventsBring([&] { return contentOf(offered) == reportContent; }));
         }
         if (c.closes) {
-            EXPECT_TRUE(processEventsUntil([&] { return shownPopups().empty(); }))
+            EXPECT_TRUE(eventsBring([&] { return shownPopups().empty(); }))
                 << "an empty window stays";
         } else {
             // An absence: the window staying is the outcome; a close would have come by now.

@@ -102,15 +102,14 @@ TEST_F(PopupWindows, ASignInPopupHasTheSessionAnswersItsOpenerAndClosesWhenItIsD
     const QPointer<PopupWindow> popup = waitForPopup();
     ASSERT_TRUE(popup) << "one popup of the program's own";
     EXPECT_TRUE(defaultBrowserCalls().isEmpty());
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return requestFor(signInHost, "/signin?from=mail").has_value(); }));
+    ASSERT_TRUE(
+        eventsBring([&] { return requestFor(signInHost, "/signin?from=mail").has_value(); }));
     EXPECT_EQ(requestFor(signInHost, "/signin?from=mail")->cookie, "sid=s3cret")
         << "the popup is on the session's profile";
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return runScript(*form->EmbeddedWB1, "window.received || ''").toString() == "signed-in";
     })) << "the message reached the opener";
-    EXPECT_TRUE(processEventsUntil([&] { return popup.isNull(); }))
-        << "window.close() closes the popup";
+    EXPECT_TRUE(eventsBring([&] { return popup.isNull(); })) << "window.close() closes the popup";
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsGMail);
 }
 
@@ -120,7 +119,7 @@ TEST_F(PopupWindows, APopupIsTitledAndNamedWithItsHostAndPageAndSizedAsAskedOver
     PopupWindow* popup = waitForPopup();
     ASSERT_NE(popup, nullptr);
     const QString expectedTitle = QString::fromStdString(signInHost + " - 标题");
-    EXPECT_TRUE(processEventsUntil([&] { return popup->windowTitle() == expectedTitle; }))
+    EXPECT_TRUE(eventsBring([&] { return popup->windowTitle() == expectedTitle; }))
         << popup->windowTitle().toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name),
               QStringLiteral("标题"))
@@ -175,12 +174,12 @@ TEST_F(PopupWindows, AClickedNewWindowOpensHereWhenItNeedsTheSessionElseInTheDef
             QPointer<PopupWindow> popup = waitForPopup();
             ASSERT_TRUE(popup);
             EXPECT_TRUE(
-                processEventsUntil([&] { return requestFor(test.host, test.target).has_value(); }));
+                eventsBring([&] { return requestFor(test.host, test.target).has_value(); }));
             EXPECT_TRUE(defaultBrowserCalls().isEmpty());
             popup->close();
-            ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+            ASSERT_TRUE(eventsBring([&] { return popup.isNull(); }));
         } else {
-            ASSERT_TRUE(processEventsUntil([] { return !defaultBrowserCalls().isEmpty(); }));
+            ASSERT_TRUE(eventsBring([] { return !defaultBrowserCalls().isEmpty(); }));
             EXPECT_EQ(defaultBrowserCalls().size(), 1);
             EXPECT_TRUE(shownPopups().empty());
             EXPECT_FALSE(requestFor(test.host, test.target));
@@ -215,13 +214,12 @@ TEST_F(PopupWindows, APopupsOwnNewWindowsGoWhereTheTabsWouldSend) {
     ASSERT_TRUE(clickWhenPainted(first->view()));
     ASSERT_NE(waitForPopup(2), nullptr) << "a popup's clicked popup opens another";
     EXPECT_TRUE(
-        processEventsUntil([&] { return requestFor("elsewhere.example", "/nested").has_value(); }));
+        eventsBring([&] { return requestFor("elsewhere.example", "/nested").has_value(); }));
 
     const std::string routed = ServiceTable()[1].startAddress + "?eid=from-popup";
     first->view().page()->runJavaScript(QString::fromStdString("window.open('" + routed + "')"));
-    ASSERT_TRUE(processEventsUntil([&] {
-        return form->NxPageControl1->ActivePage() == form->tsCalendar;
-    })) << "a routed address from a popup shows its service's page";
+    ASSERT_TRUE(eventsBring([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }))
+        << "a routed address from a popup shows its service's page";
     // An absence: a fetch of the routed address would arrive within this.
     processEventsFor(std::chrono::milliseconds(400));
     EXPECT_FALSE(requestFor(hostOf(routed), targetOf(routed)));
@@ -251,10 +249,10 @@ TEST_F(PopupWindows, ClosingAPopupWhosePageAsksAsksFirstAndStayingKeepsIt) {
     const QPointer<PopupWindow> popup = waitForPopup();
     ASSERT_TRUE(popup);
     // The engine asks only once the user has acted on the page.
-    ASSERT_TRUE(processEventsUntil([&] { return popup->view().url().path() == "/draft"; }));
+    ASSERT_TRUE(eventsBring([&] { return popup->view().url().path() == "/draft"; }));
     ASSERT_TRUE(clickWhenPainted(popup->view()));
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return runScript(popup->view(), "window.clicked === true").toBool(); }));
+    ASSERT_TRUE(
+        eventsBring([&] { return runScript(popup->view(), "window.clicked === true").toBool(); }));
     for (const QString& answer : {QStringLiteral("留下"), QStringLiteral("离开")}) {
         SCOPED_TRACE(answer.toStdString());
         QString question, site;
@@ -288,7 +286,7 @@ TEST_F(PopupWindows, ClosingAPopupWhosePageAsksAsksFirstAndStayingKeepsIt) {
             EXPECT_TRUE(popup->isVisible());
             EXPECT_EQ(popup->view().url().path().toStdString(), "/draft");
         } else {
-            EXPECT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+            EXPECT_TRUE(eventsBring([&] { return popup.isNull(); }));
         }
     }
     EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
@@ -309,7 +307,7 @@ TEST_F(PopupWindows, APdfAttachmentShowsInThePopupInsteadOfDownloading) {
                                            "/attachment.pdf'"));
     PopupWindow* popup = waitForPopup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(processEventsUntil(
+    ASSERT_TRUE(eventsBring(
         [&] { return popup->view().url().path() == "/attachment.pdf" || !downloads.isEmpty(); }));
     // An absence: a download of the shown file would start within this.
     processEventsFor(std::chrono::milliseconds(500));
@@ -397,7 +395,7 @@ TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndThePro
                 QSignalSpy loaded(&form->EmbeddedWB1->view(), &QWebEngineView::loadFinished);
                 form->EmbeddedWB1->view().load(
                     QUrl(QString::fromStdString(serve(mailHost, "/writer", openingPage))));
-                ASSERT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
+                ASSERT_TRUE(eventsBring([&] { return !loaded.isEmpty(); }));
                 ASSERT_TRUE(clickWhenPainted(form->EmbeddedWB1->view()));
                 PopupWindow* opener = nullptr;
                 if (writer.writer == Writer::PopupPage) {
@@ -406,21 +404,21 @@ TEST_F(PopupWindows, APopupOpenedBlankAndWrittenIntoShowsWhatWasWrittenAndThePro
                     ASSERT_TRUE(clickWhenPainted(opener->view()));
                 }
                 QPointer<PopupWindow> written;
-                ASSERT_TRUE(processEventsUntil([&] {
+                ASSERT_TRUE(eventsBring([&] {
                     for (PopupWindow* popup : shownPopups()) {
                         if (popup != opener)
                             written = popup;
                     }
                     return !written.isNull();
                 })) << "the blank popup opened";
-                EXPECT_TRUE(processEventsUntil([&] {
+                EXPECT_TRUE(eventsBring([&] {
                     return written && popupText(*written) == "写进空白窗口";
                 })) << "the popup shows what its opener wrote";
                 EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42)
                     << "the tab's page still answers";
                 for (PopupWindow* popup : shownPopups())
                     popup->close();
-                ASSERT_TRUE(processEventsUntil([] { return shownPopups().empty(); }));
+                ASSERT_TRUE(eventsBring([] { return shownPopups().empty(); }));
             }
         }
     }
@@ -440,7 +438,7 @@ TEST_F(PopupWindows, ABlankPopupClosedAsItOpensLeavesTheScreenAtOnceAndGoesWhenT
 #if QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 5, 0)
         EXPECT_FALSE(popup.isNull()) << "its page lives while the engine lays it out";
 #endif
-        EXPECT_TRUE(processEventsUntil([&] { return popup.isNull(); })) << "then it goes";
+        EXPECT_TRUE(eventsBring([&] { return popup.isNull(); })) << "then it goes";
         EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
     }
     {
@@ -450,10 +448,10 @@ TEST_F(PopupWindows, ABlankPopupClosedAsItOpensLeavesTheScreenAtOnceAndGoesWhenT
             "function openAndClose() {"
             "  var w = window.open('about:blank', '', 'width=450,height=500');"
             "  window.opened = !!w; w.document.write('<p>写进空白窗口</p>'); w.close(); }"));
-        EXPECT_TRUE(processEventsUntil([&] {
+        EXPECT_TRUE(eventsBring([&] {
             return runScript(*form->EmbeddedWB1, "window.opened === true").toBool();
         })) << "the page had its window";
-        EXPECT_TRUE(processEventsUntil([] { return popupWindows().empty(); })) << "the window went";
+        EXPECT_TRUE(eventsBring([] { return popupWindows().empty(); })) << "the window went";
         EXPECT_EQ(runScript(*form->EmbeddedWB1, "6 * 7").toInt(), 42) << "the tab's page answers";
     }
 }
@@ -508,7 +506,7 @@ TEST_F(PopupWindows, APopupAFrameOpensNamesTheFramesOriginWhereThePageCannotHide
         ASSERT_TRUE(popup);
         OriginLine* line = originLineOf(*popup);
         ASSERT_NE(line, nullptr);
-        EXPECT_TRUE(processEventsUntil([&] {
+        EXPECT_TRUE(eventsBring([&] {
             return line->origin() == QString::fromStdString(frameOrigin) &&
                    popup->windowTitle().startsWith(QStringLiteral("elsewhere.example"));
         })) << "origin line "
@@ -520,7 +518,7 @@ TEST_F(PopupWindows, APopupAFrameOpensNamesTheFramesOriginWhereThePageCannotHide
         EXPECT_GE(popup->view().mapTo(popup, QPoint(0, 0)).y(), line->height())
             << "above the page, which cannot draw over it";
         popup->close();
-        ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+        ASSERT_TRUE(eventsBring([&] { return popup.isNull(); }));
     }
 }
 
@@ -534,24 +532,24 @@ TEST_F(PopupWindows, TheOriginLineFollowsThePopupAcrossSitesAndCutsALongOriginIn
     ASSERT_TRUE(popup);
     OriginLine* line = originLineOf(*popup);
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return line->origin() == QStringLiteral("https://%1").arg(SecureHost);
     })) << line->origin().toStdString();
 
     // Sent on before its first page is in, the popup would go there instead.
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return popup->view().page()->title() == QStringLiteral("开始"); }));
+    ASSERT_TRUE(
+        eventsBring([&] { return popup->view().page()->title() == QStringLiteral("开始"); }));
     popup->view().page()->runJavaScript(
         QString::fromStdString("location.href = 'http://" + longHost + "/far'"));
     const QString farOrigin = QString::fromStdString("http://" + longHost);
-    ASSERT_TRUE(processEventsUntil([&] { return line->origin() == farOrigin; }))
+    ASSERT_TRUE(eventsBring([&] { return line->origin() == farOrigin; }))
         << line->origin().toStdString();
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return popup->windowTitle() == QString::fromStdString(longHost + " - 远处");
     })) << popup->windowTitle().toStdString();
 
     popup->resize(300, 300);
-    ASSERT_TRUE(processEventsUntil([&] { return line->width() <= 300; }));
+    ASSERT_TRUE(eventsBring([&] { return line->width() <= 300; }));
     EXPECT_TRUE(line->text().contains(QChar(0x2026))) << line->text().toStdString();
     EXPECT_TRUE(line->text().startsWith(QStringLiteral("http://aaa")));
     EXPECT_TRUE(line->text().endsWith(QStringLiteral(".example")));
@@ -583,7 +581,7 @@ TEST_F(PopupWindows, APopupAndItsDialogsNameALookAlikeHostInItsXnForm) {
         ASSERT_TRUE(popup);
         OriginLine* line = originLineOf(*popup);
         ASSERT_NE(line, nullptr);
-        EXPECT_TRUE(processEventsUntil([&] {
+        EXPECT_TRUE(eventsBring([&] {
             return popup->windowTitle() == test.shown + QStringLiteral(" - 登录");
         })) << popup->windowTitle().toStdString();
         EXPECT_EQ(line->origin().toStdString(), ("http://" + test.shown).toStdString());
@@ -598,6 +596,6 @@ TEST_F(PopupWindows, APopupAndItsDialogsNameALookAlikeHostInItsXnForm) {
         ASSERT_TRUE(answerer.waitForDialog());
         EXPECT_EQ(site.toStdString(), ("此消息来自 " + test.shown).toStdString());
         popup->close();
-        ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+        ASSERT_TRUE(eventsBring([&] { return popup.isNull(); }));
     }
 }

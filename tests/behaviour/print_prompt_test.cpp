@@ -55,8 +55,7 @@ protected:
                                      pageTitle.toStdString() +
                                      "</title></head><body><p>Quarterly figures 季度数字</p>"
                                      "</body></html>"));
-        ASSERT_TRUE(
-            processEventsUntil([&] { return form->EmbeddedWB1->view().title() == pageTitle; }));
+        ASSERT_TRUE(eventsBring([&] { return form->EmbeddedWB1->view().title() == pageTitle; }));
     }
 
     // Prints the page through its dialog, answered with accept; what it showed, read first.
@@ -94,7 +93,7 @@ TEST_F(PrintToPdf, ThePdfIsTheEnginesOwnUnderThePagesTitle) {
     EXPECT_EQ(seen.fileName.toStdString(), expected.toStdString());
     EXPECT_GE(seen.resolution, 300) << "a printer made at the screen's resolution";
 
-    ASSERT_TRUE(processEventsUntil([&] { return !finished.isEmpty(); }))
+    ASSERT_TRUE(eventsBring([&] { return !finished.isEmpty(); }))
         << "no PDF at " << expected.toStdString() << " (printer "
         << seen.printerChosen.toStdString() << ")";
     EXPECT_EQ(finished.front(), (QVariantList{expected, true}));

@@ -63,7 +63,7 @@ TEST(ProfileStorage, AWritableFolderHoldsTheProfileAnUnwritableOneGivesAProfileO
         const std::unique_ptr<QWebEngineProfile> profile =
             storedProfileOrOffTheRecord(QStringLiteral("Blocked"));
         EXPECT_TRUE(profile->isOffTheRecord());
-        ASSERT_TRUE(processEventsUntil([] { return !offTheRecordNotices().empty(); }))
+        ASSERT_TRUE(eventsBring([] { return !offTheRecordNotices().empty(); }))
             << "the user is not told that sign-ins will not be kept";
         const std::vector<QMessageBox*> notices = offTheRecordNotices();
         EXPECT_EQ(notices.size(), 1u);

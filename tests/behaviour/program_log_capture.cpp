@@ -33,13 +33,16 @@ qsizetype programLogCount(const QString& text) {
                          [&](const QString& line) { return line.contains(text); });
 }
 
+std::string lastProgramLogLines(qsizetype count) {
+    const QMutexLocker locked(&linesLock);
+    return lines.mid(std::max<qsizetype>(0, lines.size() - count)).join('\n').toStdString();
+}
+
 testing::AssertionResult programLogs(const QString& text, std::chrono::milliseconds timeout,
                                      qsizetype before) {
     if (processEventsUntil([&] { return programLogCount(text) > before; }, timeout))
         return testing::AssertionSuccess();
-    const QMutexLocker locked(&linesLock);
-    return testing::AssertionFailure()
-           << "no new line \"" << text.toStdString() << "\" within " << timeout.count()
-           << " ms; the last lines:\n"
-           << lines.mid(std::max<qsizetype>(0, lines.size() - 15)).join('\n').toStdString();
+    return testing::AssertionFailure() << "no new line \"" << text.toStdString() << "\" within "
+                                       << timeout.count() << " ms; the last lines:\n"
+                                       << lastProgramLogLines(15);
 }

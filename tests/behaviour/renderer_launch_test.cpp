@@ -44,22 +44,21 @@ protected:
 
 TEST_F(RendererLaunchReport, OnlyRenderersThatCouldNotStartAreTakenForTheEngineLost) {
     QWebEnginePage& page = form->EmbeddedWB1->page();
-    ASSERT_TRUE(processEventsUntil([&] { return !page.isLoading() && !page.url().isEmpty(); }));
+    ASSERT_TRUE(eventsBring([&] { return !page.isLoading() && !page.url().isEmpty(); }));
 
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
     reportAbnormalEnd(OrdinaryFailureCode);
     reportAbnormalEnd(OrdinaryFailureCode);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !loaded.isEmpty() && loaded.last().at(0).toBool();
-    })) << "the page is reloaded, as after any crash";
+    ASSERT_TRUE(eventsBring([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }))
+        << "the page is reloaded, as after any crash";
     EXPECT_EQ(toldUnavailable, 0);
 
     loaded.clear();
     reportAbnormalEnd(LaunchFailureCode);
     reportAbnormalEnd(LaunchFailureCode);
-    EXPECT_TRUE(processEventsUntil([&] { return toldUnavailable == 1; }));
+    EXPECT_TRUE(eventsBring([&] { return toldUnavailable == 1; }));
     EXPECT_TRUE(errors.empty());
     // The first of those reports tries the page once more; that load ends here, or its request
     // reaches the server in the next test.
-    EXPECT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
+    EXPECT_TRUE(eventsBring([&] { return !loaded.isEmpty(); }));
 }

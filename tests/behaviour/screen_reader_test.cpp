@@ -77,8 +77,8 @@ protected:
                           .arg(QString::fromStdString(service(1).startAddress + "?eid=meeting")));
             break;
         }
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
+        ASSERT_TRUE(
+            eventsBring([&] { return form->NxPageControl1->ActivePage() == form->tsCalendar; }));
     }
 };
 
@@ -116,7 +116,7 @@ TEST_F(ScreenReader, AMailPagesLinkIsInTheTreeAndOnlyThePageOnShowIsReached) {
     QAccessibleInterface* mailView =
         QAccessible::queryAccessibleInterface(&form->EmbeddedWB1->view());
     QAccessibleInterface* link = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(eventsBring([&] {
         link = findAccessible(mailView, QAccessible::Link, QStringLiteral("写邮件"));
         return link != nullptr;
     })) << "the mail page's link, as a screen reader reads it";

@@ -34,11 +34,11 @@ TEST_F(SleepingService, TheTranslationSleepsOnceHiddenAWhileAndWakesWhenShownThe
 
     // Counted once the mail page is in, as a page of the test before this one can still be
     // heard from at the start.
-    ASSERT_TRUE(processEventsUntil([&] { return !page(MailRow).isLoading(); }));
+    ASSERT_TRUE(eventsBring([&] { return !page(MailRow).isLoading(); }));
     const int mailRequestsWhileShown = startRequests(MailRow);
     QSignalSpy loaded(&page(TranslationRow), &QWebEnginePage::loadFinished);
     show(TranslationRow); // from here on the mail page is hidden
-    ASSERT_TRUE(processEventsUntil([&] { return !loaded.isEmpty(); }));
+    ASSERT_TRUE(eventsBring([&] { return !loaded.isEmpty(); }));
     ASSERT_TRUE(waitForStartRequest(TranslationRow));
     // The user went on from the start address (a text translated).
     const std::string& start = service(TranslationRow).startAddress;
@@ -47,11 +47,11 @@ TEST_F(SleepingService, TheTranslationSleepsOnceHiddenAWhileAndWakesWhenShownThe
     const auto leftRequests = [&] {
         return fakeServer().countRequests(hostOf(left), targetOf(left));
     };
-    ASSERT_TRUE(processEventsUntil([&] { return leftRequests() == 1; }));
-    ASSERT_TRUE(processEventsUntil([&] { return page(TranslationRow).history()->canGoBack(); }));
+    ASSERT_TRUE(eventsBring([&] { return leftRequests() == 1; }));
+    ASSERT_TRUE(eventsBring([&] { return page(TranslationRow).history()->canGoBack(); }));
     form->CoolTrayIcon1->HideToTray();
 
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(eventsBring([&] {
         return page(TranslationRow).lifecycleState() == QWebEnginePage::LifecycleState::Discarded;
     }));
     EXPECT_EQ(page(TranslationRow).renderProcessPid(), 0);
@@ -60,12 +60,12 @@ TEST_F(SleepingService, TheTranslationSleepsOnceHiddenAWhileAndWakesWhenShownThe
 
     show(TranslationRow);
     EXPECT_TRUE(form->window().isVisible());
-    ASSERT_TRUE(processEventsUntil([&] { return leftRequests() == 2; }))
+    ASSERT_TRUE(eventsBring([&] { return leftRequests() == 2; }))
         << "the woken page loads again the address it was on";
     EXPECT_EQ(startRequests(TranslationRow), 1) << "not the start address";
     EXPECT_TRUE(page(TranslationRow).history()->canGoBack()) << "its history kept";
     EXPECT_EQ(page(TranslationRow).lifecycleState(), QWebEnginePage::LifecycleState::Active);
-    EXPECT_TRUE(processEventsUntil([&] { return page(TranslationRow).renderProcessPid() != 0; }));
+    EXPECT_TRUE(eventsBring([&] { return page(TranslationRow).renderProcessPid() != 0; }));
     EXPECT_EQ(startRequests(MailRow), mailRequestsWhileShown) << "the mail page was never reloaded";
     EXPECT_TRUE(errors.empty());
 }

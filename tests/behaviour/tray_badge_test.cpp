@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "needs the test desktop's tray";
         plain = pictureOf(form->CoolTrayIcon1->trayIcon().icon(), 16);
         form->CoolTrayIcon1->HideToTray();
-        ASSERT_TRUE(processEventsUntil([&] { return !form->Visible(); }));
+        ASSERT_TRUE(eventsBring([&] { return !form->Visible(); }));
     }
 
     QImage shown16() const { return pictureOf(form->CoolTrayIcon1->trayIcon().icon(), 16); }
@@ -176,7 +176,7 @@ TEST_F(TrayUnreadCount, AHiddenPageKeepsRunningAndItsCountKeepsComing) {
                              "}, 400);</script>"));
     for (const int count : {1, 2, 3, 4}) {
         SCOPED_TRACE(count);
-        ASSERT_TRUE(processEventsUntil([&] { return form->CoolTrayIcon1->unreadCount() >= count; }))
+        ASSERT_TRUE(eventsBring([&] { return form->CoolTrayIcon1->unreadCount() >= count; }))
             << form->CoolTrayIcon1->unreadCount();
         EXPECT_EQ(fakeServer().countRequests(MailHost, "/count?" + std::to_string(count)), 1);
     }

@@ -16,8 +16,7 @@ protected:
         FormFixture::SetUp();
         ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "needs the test desktop's tray";
         showForm();
-        ASSERT_TRUE(
-            processEventsUntil([&] { return form->WindowState() == TWindowState::wsMaximized; }));
+        ASSERT_TRUE(eventsBring([&] { return form->WindowState() == TWindowState::wsMaximized; }));
     }
 
     bool closeQuery() {
@@ -47,7 +46,7 @@ TEST_F(TrayWindow, TheCloseQueryRefusesAndHidesUntilTheExitFlagIsSet) {
     EXPECT_TRUE(waitUntilHidden());
 
     form->CoolTrayIcon1->ShowFromTray();
-    ASSERT_TRUE(processEventsUntil([&] { return form->Visible(); }));
+    ASSERT_TRUE(eventsBring([&] { return form->Visible(); }));
     form->Tag = 1;
     EXPECT_TRUE(closeQuery());
     // An absence: a hide the query asked for would come with the next turns of the loop.
@@ -70,10 +69,8 @@ TEST_F(TrayWindow, AMaximizedWindowComesBackMaximizedWhicheverWayItWent) {
         form->CoolTrayIcon1->ShowFromTray();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window().windowHandle()));
         ASSERT_TRUE(settleWithWindowManager());
-        EXPECT_TRUE(processEventsUntil([&] {
-            return form->WindowState() == TWindowState::wsMaximized;
-        })) << "state "
-            << static_cast<int>(form->WindowState());
+        EXPECT_TRUE(eventsBring([&] { return form->WindowState() == TWindowState::wsMaximized; }))
+            << "state " << static_cast<int>(form->WindowState());
         EXPECT_FALSE(form->window().isMinimized());
     }
 }

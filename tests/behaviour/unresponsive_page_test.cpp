@@ -109,7 +109,7 @@ protected:
         popup->openAddress(QUrl(QString::fromStdString("http://" + host + path)));
         // The load's end, not only a page that is not loading: the engine starts a load later,
         // and until then the popup's empty first page would take the message and never hang.
-        EXPECT_TRUE(processEventsUntil([&] {
+        EXPECT_TRUE(eventsBring([&] {
             return popup->isVisible() && !finished.isEmpty() &&
                    popup->view().url().path() == QLatin1String(path) &&
                    pageAnswers(popup->view(), std::chrono::milliseconds(500));
@@ -146,8 +146,8 @@ TEST_F(UnresponsivePage, AHungPageAsksInABoxNamingItsSiteAndWaitingKeepsItAndAsk
 
     const QPointer<QMessageBox> first(box);
     QTest::mouseClick(wait, Qt::LeftButton);
-    EXPECT_TRUE(processEventsUntil([&] { return !first || !first->isVisible(); }));
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] { return !first || !first->isVisible(); }));
+    EXPECT_TRUE(eventsBring([&] {
         QMessageBox* again = hungPageBox();
         return again && again != first;
     })) << "asked again once it has had as long once more";
@@ -161,7 +161,7 @@ TEST_F(UnresponsivePage, TheBoxGoesAwayByItselfWhenThePageAnswersAgain) {
     QWebEngineView& view = mail().view();
     tellPage(view, QStringLiteral("6000"));
     ASSERT_TRUE(waitForBox());
-    EXPECT_TRUE(processEventsUntil([] { return hungPageBox() == nullptr; }));
+    EXPECT_TRUE(eventsBring([] { return hungPageBox() == nullptr; }));
     EXPECT_FALSE(watchOf(view).hangs());
     EXPECT_TRUE(pageAnswers(view, std::chrono::seconds(1)));
     // An absence: three delays, in which a box would have come back.
@@ -177,9 +177,9 @@ TEST_F(UnresponsivePage, LeavingAHungPageEndsItsRendererAndReloadBringsItBack) {
     QPushButton* leave = buttonOf(*hungPageBox(), QStringLiteral("退出网页"));
     ASSERT_NE(leave, nullptr);
     QTest::mouseClick(leave, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !terminated.isEmpty(); }));
+    ASSERT_TRUE(eventsBring([&] { return !terminated.isEmpty(); }));
     EXPECT_EQ(hungPageBox(), nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return notice(view) && notice(view)->isVisible(); }))
+    ASSERT_TRUE(eventsBring([&] { return notice(view) && notice(view)->isVisible(); }))
         << "the page says it was left, rather than reloading into the same trouble";
     // An absence: the recovery's own reload comes at once after a renderer's end.
     processEventsFor(std::chrono::milliseconds(1000));
@@ -189,7 +189,7 @@ TEST_F(UnresponsivePage, LeavingAHungPageEndsItsRendererAndReloadBringsItBack) {
     ASSERT_NE(reload, nullptr);
     EXPECT_EQ(reload->text(), QStringLiteral("重新加载"));
     QTest::mouseClick(reload, Qt::LeftButton);
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return fakeServer().countRequests(mailHost, hangingPath) == 2 &&
                view.page()->renderProcessPid() > 0 && !notice(view)->isVisible();
     }));
@@ -204,7 +204,7 @@ TEST_F(UnresponsivePage, F5OnAPageThatAnswersReloadsItInItsRenderer) {
     const double documentStart =
         runScript(view, QStringLiteral("performance.timeOrigin")).toDouble();
     QTest::keyClick(view.focusProxy(), Qt::Key_F5);
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return fakeServer().countRequests(mailHost, hangingPath) == 2 &&
                !view.page()->isLoading() &&
                runScript(view, QStringLiteral("performance.timeOrigin")).toDouble() !=
@@ -224,12 +224,12 @@ TEST_F(UnresponsivePage, F5OnAHungPageEndsItsRendererAndLoadsItAgain) {
     QPushButton* wait = buttonOf(*hungPageBox(), QStringLiteral("等待"));
     ASSERT_NE(wait, nullptr);
     QTest::mouseClick(wait, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([] { return hungPageBox() == nullptr; }));
+    ASSERT_TRUE(eventsBring([] { return hungPageBox() == nullptr; }));
     form->window().activateWindow();
-    ASSERT_TRUE(processEventsUntil([&] { return form->window().isActiveWindow(); }));
+    ASSERT_TRUE(eventsBring([&] { return form->window().isActiveWindow(); }));
     QTest::keyClick(view.focusProxy(), Qt::Key_F5);
-    EXPECT_TRUE(processEventsUntil([&] { return !terminated.isEmpty(); }));
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] { return !terminated.isEmpty(); }));
+    EXPECT_TRUE(eventsBring([&] {
         return fakeServer().countRequests(mailHost, hangingPath) == 2 &&
                pageAnswers(view, std::chrono::milliseconds(500));
     }));
@@ -246,7 +246,7 @@ TEST_F(UnresponsivePage, F5OnAPageThatJustStartedToHangLoadsItAgainWithoutAsking
     ASSERT_TRUE(waitUntilHung(view));
     QTest::keyClick(view.focusProxy(), Qt::Key_F5);
     bool asked = false;
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         asked = asked || hungPageBox() != nullptr;
         return fakeServer().countRequests(mailHost, hangingPath) == 2 &&
                pageAnswers(view, std::chrono::milliseconds(500));
@@ -261,7 +261,7 @@ TEST_F(UnresponsivePage, F5OnAPageThatHangsAsItLoadsLoadsItAgain) {
     fakeServer().setPage(mailHost, path,
                          "<html><body><p>loads</p><script>for (;;) {}</script></body></html>");
     view.load(QUrl(QString::fromStdString("http://" + mailHost + path)));
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(eventsBring([&] {
         return fakeServer().countRequests(mailHost, path) == 1 && view.page()->isLoading();
     }));
     ASSERT_TRUE(waitUntilHung(view));
@@ -271,7 +271,7 @@ TEST_F(UnresponsivePage, F5OnAPageThatHangsAsItLoadsLoadsItAgain) {
     EXPECT_TRUE(view.page()->isLoading());
     fakeServer().setPage(mailHost, path, hangingPage);
     QTest::keyClick(view.focusProxy(), Qt::Key_F5);
-    EXPECT_TRUE(processEventsUntil([&] {
+    EXPECT_TRUE(eventsBring([&] {
         return fakeServer().countRequests(mailHost, path) == 2 && !view.page()->isLoading() &&
                pageAnswers(view, std::chrono::milliseconds(500));
     }));
@@ -280,7 +280,7 @@ TEST_F(UnresponsivePage, F5OnAPageThatHangsAsItLoadsLoadsItAgain) {
 TEST_F(UnresponsivePage, AHiddenPageThatHangsIsAskedAboutOnlyOnceShown) {
     QWebEngineView& view = mail().view();
     show(1);
-    ASSERT_TRUE(processEventsUntil([&] { return !view.page()->isVisible(); }));
+    ASSERT_TRUE(eventsBring([&] { return !view.page()->isVisible(); }));
     tellPage(view, QStringLiteral("'hang'"));
     ASSERT_TRUE(waitUntilHung(view));
     // An absence: four delays, in which a hung page that is shown would be asked about.
@@ -290,7 +290,7 @@ TEST_F(UnresponsivePage, AHiddenPageThatHangsIsAskedAboutOnlyOnceShown) {
     ASSERT_TRUE(waitForBox());
     EXPECT_TRUE(hungPageBox()->text().contains(siteName(view.url(), {})));
     show(1);
-    EXPECT_TRUE(processEventsUntil([] { return hungPageBox() == nullptr; }))
+    EXPECT_TRUE(eventsBring([] { return hungPageBox() == nullptr; }))
         << "the box goes with its page";
 }
 
@@ -306,9 +306,9 @@ TEST_F(UnresponsivePage, APopupThatHangsAsksOverItsOwnWindow) {
     QPushButton* leave = buttonOf(*hungPageBox(), QStringLiteral("退出网页"));
     ASSERT_NE(leave, nullptr);
     QTest::mouseClick(leave, Qt::LeftButton);
-    EXPECT_TRUE(processEventsUntil([&] { return notice(popup->view())->isVisible(); }));
+    EXPECT_TRUE(eventsBring([&] { return notice(popup->view())->isVisible(); }));
     popup->close();
-    EXPECT_TRUE(processEventsUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(eventsBring([&] { return alive.isNull(); }));
 }
 
 TEST_F(UnresponsivePage, AHungPopupStillClosesWhenTheUserClosesIt) {
@@ -319,6 +319,6 @@ TEST_F(UnresponsivePage, AHungPopupStillClosesWhenTheUserClosesIt) {
     ASSERT_TRUE(waitUntilHung(popup->view()));
     // Its page cannot say whether it may be left: the engine goes on without it.
     popup->close();
-    EXPECT_TRUE(processEventsUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(eventsBring([&] { return alive.isNull(); }));
     EXPECT_TRUE(pageAnswers(mail().view(), std::chrono::seconds(2))) << "the tab's page goes on";
 }

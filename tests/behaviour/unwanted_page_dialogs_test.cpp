@@ -168,7 +168,7 @@ TEST_F(UnwantedPageDialogs, ADialogOfAHiddenWindowComesOverTheWindowShownOnThePa
         SCOPED_TRACE(c.name);
         form->NxPageControl1->setActivePage(form->tsGMail);
         form->CoolTrayIcon1->HideToTray();
-        ASSERT_TRUE(processEventsUntil([&] { return !form->Visible(); }));
+        ASSERT_TRUE(eventsBring([&] { return !form->Visible(); }));
         DialogPlace place;
         DialogAnswerer answerer([&](QWidget* dialog) {
             place = placeOf(*dialog, *form);
@@ -233,7 +233,7 @@ TEST_F(UnwantedPageDialogs, AHiddenPagesNextDialogWaitsUntilThePageIsShownAndOff
             },
             DialogAnswerer::Every);
         runScript(browser, later("alert('提醒')"));
-        ASSERT_TRUE(processEventsUntil([&] { return offered.size() == 1; }));
+        ASSERT_TRUE(eventsBring([&] { return offered.size() == 1; }));
         EXPECT_FALSE(offered[0]);
         EXPECT_TRUE(places[0].windowShown) << "the first comes forward";
         EXPECT_EQ(places[0].activePage, page);
@@ -278,7 +278,7 @@ TEST_F(UnwantedPageDialogs, AHiddenPagesNextDialogWaitsUntilThePageIsShownAndOff
         }
         UserSteps user(std::move(steps));
         runScript(browser, later("alert('再次提醒')"));
-        ASSERT_TRUE(processEventsUntil([&] { return offered.size() == 2; }));
+        ASSERT_TRUE(eventsBring([&] { return offered.size() == 2; }));
         if (c.way != Way::IntervalPast) {
             EXPECT_TRUE(user.done()) << "the dialog came before the user showed its page";
             EXPECT_TRUE(message.contains(site)) << "the tray's message says it waits";
@@ -348,7 +348,7 @@ TEST_F(UnwantedPageDialogs, ADialogBlocksItsWindowAndNoOther) {
     EXPECT_EQ(modality, Qt::WindowModal);
     EXPECT_EQ(clicksElsewhere, 1) << "a click elsewhere went through while the dialog was up";
     EXPECT_EQ(activeAfterTabClick, form->tsGMail) << "the page's own window took no click";
-    ASSERT_TRUE(processEventsUntil([&] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(eventsBring([&] { return !QApplication::activeModalWidget(); }));
     clickCalendarTab();
     EXPECT_EQ(form->NxPageControl1->ActivePage(), form->tsCalendar) << "once it is gone, it does";
 }
@@ -411,8 +411,8 @@ TEST_F(UnwantedPageDialogs, ABlockedPageGetsCancelAnswersAtOnceUntilItNavigates)
               QStringLiteral("false,true"));
     EXPECT_EQ(answerer.answered(), 2) << "no dialog came up";
     run(later("print(); fetch('/__report?printed')"));
-    ASSERT_TRUE(processEventsUntil(
-        [] { return fakeServer().countRequests(mailHost, "/__report?printed") == 1; }));
+    ASSERT_TRUE(
+        eventsBring([] { return fakeServer().countRequests(mailHost, "/__report?printed") == 1; }));
     // An absence: a print dialog would be up soon after the page asked.
     processEventsFor(std::chrono::milliseconds(1000));
     EXPECT_EQ(printDialogs, 0) << "nor a print dialog";
@@ -427,7 +427,7 @@ TEST_F(UnwantedPageDialogs, ABlockedPageGetsCancelAnswersAtOnceUntilItNavigates)
     EXPECT_TRUE(run("confirm('六')").toBool());
     EXPECT_EQ(answerer.answered(), 4) << "dialogs come again after a navigation";
     run(later("print()"));
-    EXPECT_TRUE(processEventsUntil([&] { return printDialogs == 1; }));
+    EXPECT_TRUE(eventsBring([&] { return printDialogs == 1; }));
 }
 
 TEST_F(UnwantedPageDialogs, ALongTextScrollsInADialogThatFitsTheScreen) {
@@ -534,8 +534,8 @@ TEST_F(UnwantedPageDialogs, PrintInALoopOpensOnePrintDialogAtATimeNamingTheSite)
     watch.start(50);
     run(later("for (let i = 0; i < 20; ++i) setTimeout(function() { print(); "
               "fetch('/__report?printed=' + i); }, 0)"));
-    ASSERT_TRUE(processEventsUntil([&] { return done && !QApplication::activeModalWidget(); },
-                                   std::chrono::seconds(60)));
+    ASSERT_TRUE(eventsBring([&] { return done && !QApplication::activeModalWidget(); },
+                            std::chrono::seconds(60)));
     EXPECT_EQ(printsReturned(), 20) << "the calls made while one was open came back at once";
     EXPECT_EQ(seen.size(), 1u) << "the calls made while one was open were ignored";
     EXPECT_EQ(openAtOnce, 1);

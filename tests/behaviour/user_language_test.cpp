@@ -56,8 +56,8 @@ protected:
 TEST_F(UserLanguage, EveryRequestOfAPageCarriesTheUsersLanguages) {
     ASSERT_TRUE(loadTestPage(*form->EmbeddedWB1, MailHost, "/language",
                              "<html><body><img src='/picture.png'></body></html>"));
-    ASSERT_TRUE(processEventsUntil(
-        [] { return fakeServer().countRequests(MailHost, "/picture.png") > 0; }));
+    ASSERT_TRUE(
+        eventsBring([] { return fakeServer().countRequests(MailHost, "/picture.png") > 0; }));
     const std::vector<RecordedRequest> requests = pageRequests();
     ASSERT_GE(requests.size(), 3u); // the start page, the test page and its picture
     for (const RecordedRequest& request : requests)
@@ -78,7 +78,7 @@ TEST_F(UserLanguage, ThePagesContextMenuAndQtsButtonsSpeakIt) {
     processEventsFor(std::chrono::milliseconds(500));
     ASSERT_TRUE(x11.click(point.x(), point.y(), 3));
     QMenu* menu = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(eventsBring([&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return menu != nullptr;
     }));

@@ -224,7 +224,7 @@ TEST_F(WebSafety, AnotherProgramsAddressShowsWhatOpensInAQuestionThatFitsTheScre
     EXPECT_TRUE(screen.contains(dialogFrame)) << dialogFrame.width() << "×" << dialogFrame.height()
                                               << " on " << screen.width() << "×" << screen.height();
     EXPECT_TRUE(!openButton.isEmpty() && screen.contains(openButton)) << "打开 is on the screen";
-    ASSERT_TRUE(processEventsUntil([&] { return !defaultBrowserCalls().isEmpty(); }));
+    ASSERT_TRUE(eventsBring([&] { return !defaultBrowserCalls().isEmpty(); }));
     EXPECT_EQ(defaultBrowserCalls().join(' ').toStdString(), reorderingAddress.toStdString())
         << "the whole address opens";
 }
@@ -248,7 +248,7 @@ TEST_F(WebSafety, AnotherProgramsAddressAskedForInTheTrayBringsItsPageBackFirst)
     form->EmbeddedWB2->Tag = 1; // as after its first show: showing its tab loads nothing
     form->NxPageControl1->setActivePage(form->tsCalendar);
     form->CoolTrayIcon1->HideToTray();
-    ASSERT_TRUE(processEventsUntil([&] { return !form->Visible() || answerer.seen(); }));
+    ASSERT_TRUE(eventsBring([&] { return !form->Visible() || answerer.seen(); }));
     ASSERT_FALSE(answerer.seen()) << "asked before the window was in the tray";
     ASSERT_TRUE(answerer.waitForDialog());
     EXPECT_TRUE(place.windowShown);
