@@ -127,8 +127,8 @@ TEST_F(BrowserKeys, EachReloadKeyAsksForThePageAgainTheBypassingOnesPastTheCache
         SCOPED_TRACE(reload.keys);
         ASSERT_TRUE(x11.key(reload.keys));
         ASSERT_TRUE(
-            x11.waitUntil([&] { return server.countRequests(mailHost, mailTarget) == loads + 1; },
-                          std::chrono::seconds(15)))
+            eventually([&] { return server.countRequests(mailHost, mailTarget) == loads + 1; },
+                       std::chrono::seconds(15)))
             << "one request more for the page";
         ++loads;
         std::string sent;
@@ -203,7 +203,7 @@ TEST_F(BrowserKeys, ZoomStepsWithTheKeysAndTheWheelAndTheServiceOpensZoomedAfter
         << "kept in the program's folder under XDG_CONFIG_HOME";
 
     ASSERT_TRUE(tray.chooseFromMenu(Exit));
-    ASSERT_TRUE(x11.waitUntil([&] { return !stillRunning(); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(eventually([&] { return !stillRunning(); }, std::chrono::seconds(30)))
         << "退出 ended it";
     ASSERT_TRUE(tray.waitUntilIconGone());
     server.clearRequests();
@@ -224,15 +224,15 @@ TEST_F(BrowserKeys, CtrlTwoShowsTheCalendarLoadingItOnceCtrlOneTheMailAgain) {
         return server.countRequests(PortalHost, "/__report?" + report);
     };
     ASSERT_TRUE(x11.key("ctrl+2"));
-    EXPECT_TRUE(x11.waitUntil([&] { return reportedByCalendar("calendar=visible") == 1; },
-                              std::chrono::seconds(15)))
+    EXPECT_TRUE(eventually([&] { return reportedByCalendar("calendar=visible") == 1; },
+                           std::chrono::seconds(15)))
         << "the calendar loaded and shows";
     EXPECT_TRUE(waitForReports("mail=hidden", 1)) << "the mail page went out of sight";
     ASSERT_TRUE(x11.key("ctrl+1"));
     EXPECT_TRUE(waitForReports("mail=visible", 2));
     ASSERT_TRUE(x11.key("ctrl+2"));
-    EXPECT_TRUE(x11.waitUntil([&] { return reportedByCalendar("calendar=visible") == 2; },
-                              std::chrono::seconds(15)));
+    EXPECT_TRUE(eventually([&] { return reportedByCalendar("calendar=visible") == 2; },
+                           std::chrono::seconds(15)));
     waitUntilServerIsQuiet();
     EXPECT_EQ(server.countRequests(PortalHost, "/calendar/render"), 1) << "loaded once";
     EXPECT_EQ(reportCount("key=1") + reportCount("key=2") + reportedByCalendar("key=1") +
@@ -246,16 +246,16 @@ TEST_F(BrowserKeys, AfterAClickOnATabTheKeysActOnThePageItShowsAndOnNoHiddenOne)
     const auto calendarLoads = [&] { return server.countRequests(PortalHost, "/calendar/render"); };
     // The click leaves the keyboard with the tab strip, for its arrow keys.
     ASSERT_TRUE(clickTab(x11, window, CalendarTab));
-    ASSERT_TRUE(x11.waitUntil(
+    ASSERT_TRUE(eventually(
         [&] { return server.countRequests(PortalHost, "/__report?calendar=visible") == 1; },
         std::chrono::seconds(15)));
     waitUntilServerIsQuiet();
     ASSERT_EQ(calendarLoads(), 1);
     ASSERT_TRUE(x11.key("F5"));
-    EXPECT_TRUE(x11.waitUntil([&] { return calendarLoads() == 2; }, std::chrono::seconds(15)))
+    EXPECT_TRUE(eventually([&] { return calendarLoads() == 2; }, std::chrono::seconds(15)))
         << "F5 reloaded the calendar shown";
     ASSERT_TRUE(x11.key("ctrl+f"));
-    EXPECT_TRUE(x11.waitUntil([&] { return findBarShows(); }, std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return findBarShows(); }, std::chrono::seconds(10)))
         << "the find bar opened under the calendar";
     waitUntilServerIsQuiet();
     EXPECT_EQ(server.countRequests(mailHost, mailTarget), 1) << "the hidden mail page kept still";
@@ -267,7 +267,7 @@ TEST_F(BrowserKeys, CtrlFFindsWhatIsTypedEscClosesAndGivesThePageItsKeysBack) {
     const auto barShows = [&] { return findBarShows(); };
     ASSERT_FALSE(barShows());
     ASSERT_TRUE(x11.key("ctrl+f"));
-    ASSERT_TRUE(x11.waitUntil(barShows, std::chrono::seconds(10))) << "the bar under the page";
+    ASSERT_TRUE(eventually(barShows, std::chrono::seconds(10))) << "the bar under the page";
     for (const char* letter : {"a", "p", "p", "l", "e"})
         ASSERT_TRUE(x11.key(letter));
     ASSERT_TRUE(x11.key("Return"));
@@ -276,7 +276,7 @@ TEST_F(BrowserKeys, CtrlFFindsWhatIsTypedEscClosesAndGivesThePageItsKeysBack) {
     EXPECT_TRUE(x11.screenshot((screenshotDirectory() + "/find-bar.png").toStdString()));
 
     ASSERT_TRUE(x11.key("Escape"));
-    EXPECT_TRUE(x11.waitUntil([&] { return !barShows(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(eventually([&] { return !barShows(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(x11.key("z"));
     EXPECT_TRUE(waitForReports("key=z", 1)) << "the page has the keys again";
     // A key the page had got before would have been reported before this one.

@@ -34,8 +34,8 @@ TEST_F(DesktopOpen, TheOpenerGetsOnlyStdinStdoutAndStderrOfTheProgramAndNoSignal
         SCOPED_TRACE(c.what);
         home.clearRecordedXdgOpenCalls();
         ASSERT_TRUE(c.open());
-        ASSERT_TRUE(x11.waitUntil([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
-                                  std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
+                               std::chrono::seconds(10)));
         EXPECT_EQ(home.recordedXdgOpenCalls(), QStringList{c.address});
         const QStringList inherited = home.recordedXdgOpenDescriptors();
         EXPECT_TRUE(inherited.isEmpty())

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -104,6 +105,32 @@ protected:
                 return std::chrono::steady_clock::now() - since >= quiet;
             },
             std::chrono::seconds(20));
+    }
+
+    // x11.waitUntil() as an assertion: on a timeout it says what was on the screen and what the
+    // program last logged, not only that the condition did not come.
+    testing::AssertionResult eventually(const std::function<bool()>& condition,
+                                        std::chrono::milliseconds timeout) {
+        if (x11.waitUntil(condition, timeout))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "not within " << timeout.count() << " ms; " << screenAndLog();
+    }
+
+    // The program's windows and whether each is on the screen, the active window, the tray
+    // icon, and the last lines of the latest run's log.
+    std::string screenAndLog() {
+        std::string said = "windows of the program:";
+        for (const xcb_window_t window : x11.findWindowsByClass("Pelorin"))
+            said += " \"" + x11.title(window) + "\"" +
+                    (x11.isViewable(window) ? " shown" : " not shown");
+        const xcb_window_t active = x11.activeWindow();
+        said +=
+            "; active: " + (active == XCB_WINDOW_NONE ? "none" : "\"" + x11.title(active) + "\"");
+        said += x11.trayIconGeometry() ? "; an icon in the tray" : "; no icon in the tray";
+        if (const PelorinProcess* run = PelorinProcess::latest())
+            said += "; the program's last log lines:\n" + run->lastLogLines(8);
+        return said;
     }
 
     bool isMaximized(xcb_window_t window) {

@@ -109,7 +109,7 @@ TEST_F(ExitQuestion, APageWithUnsavedChangesAsksStayingKeepsTheProgramAndLeaving
         if (inTray) {
             ASSERT_TRUE(x11.keyToWindow(*question, "Escape")); // 留下
             EXPECT_TRUE(
-                x11.waitUntil([&] { return !shown("来自网页的消息"); }, std::chrono::seconds(10)));
+                eventually([&] { return !shown("来自网页的消息"); }, std::chrono::seconds(10)));
             EXPECT_TRUE(stillRunningAfterAWhile()) << "留下 keeps the program";
             EXPECT_TRUE(x11.isViewable(window));
         } else {
@@ -155,7 +155,7 @@ TEST_F(ExitQuestionWhileDownloading, ExitAsksAboutTheDownloadFirstAndContinuingK
     const std::optional<xcb_window_t> saveAs = waitForShown("另存为");
     ASSERT_TRUE(saveAs) << "the download asks where to save";
     ASSERT_TRUE(x11.keyToWindow(*saveAs, "Return"));
-    ASSERT_TRUE(x11.waitUntil([&] { return bytesInDownloads() > 0; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(eventually([&] { return bytesInDownloads() > 0; }, std::chrono::seconds(20)))
         << "the download under way";
 
     ASSERT_TRUE(tray.chooseFromMenu(Exit, shotPath("menu.png")));
@@ -163,7 +163,7 @@ TEST_F(ExitQuestionWhileDownloading, ExitAsksAboutTheDownloadFirstAndContinuingK
     ASSERT_TRUE(question) << "ended without asking: " << !stillRunning();
     x11.screenshot((screenshotDirectory() + "/exit-download-question.png").toStdString());
     ASSERT_TRUE(x11.keyToWindow(*question, "Escape")); // 继续下载
-    EXPECT_TRUE(x11.waitUntil([&] { return !shown("下载尚未完成"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(eventually([&] { return !shown("下载尚未完成"); }, std::chrono::seconds(10)));
     EXPECT_TRUE(stillRunningAfterAWhile()) << "继续下载 keeps the program";
 
     ASSERT_TRUE(tray.chooseFromMenu(Exit, shotPath("menu-again.png")));
@@ -215,7 +215,7 @@ TEST_F(ExitQuestionWithAWaitingDialog, ExitEndsTheProgramWithoutWaitingForThatPa
     const std::optional<xcb_window_t> first = waitForShown("来自网页的消息");
     ASSERT_TRUE(first);
     ASSERT_TRUE(x11.keyToWindow(*first, "Return"));
-    ASSERT_TRUE(x11.waitUntil([&] { return !shown("来自网页的消息"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return !shown("来自网页的消息"); }, std::chrono::seconds(10)));
     hideWithAltF4();
     server.setPage(PortalHost, "/remind", "2");
     ASSERT_TRUE(
@@ -225,8 +225,8 @@ TEST_F(ExitQuestionWithAWaitingDialog, ExitEndsTheProgramWithoutWaitingForThatPa
     ASSERT_FALSE(shown("来自网页的消息")) << "the second reminder waits";
     // The tray's message that it waits lies over the icon, where a click would show the page:
     // the menu is reached once the message is gone.
-    ASSERT_TRUE(x11.waitUntil([&] { return x11.popupWindows("Pelorin").empty(); },
-                              std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        eventually([&] { return x11.popupWindows("Pelorin").empty(); }, std::chrono::seconds(30)));
     ASSERT_FALSE(shown("来自网页的消息")) << "still waiting";
 
     ASSERT_TRUE(tray.chooseFromMenu(Exit, shotPath("menu.png")));

@@ -110,8 +110,8 @@ TEST_F(Faults, ARendererKilledTenTimesComesBackWhereThePageWasWhenShownAgain) {
             hideWithAltF4();
         ASSERT_TRUE(showFromTray());
         EXPECT_TRUE(
-            x11.waitUntil([&] { return server.countRequests(MailHost, inboxPath) == round + 1; },
-                          std::chrono::seconds(15)));
+            eventually([&] { return server.countRequests(MailHost, inboxPath) == round + 1; },
+                       std::chrono::seconds(15)));
         EXPECT_TRUE(waitForPageColour(x11, window, mailColour)) << "the page is painted again";
     }
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1)
@@ -123,8 +123,8 @@ TEST_F(Faults, TheShownPageWhoseRendererIsKilledIsDrawnAgainAtOnceWhereItWas) {
     ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
     ASSERT_TRUE(killRenderers());
     // No tab switch, no hide and show: the user only looks.
-    EXPECT_TRUE(x11.waitUntil([&] { return server.countRequests(MailHost, inboxPath) == 2; },
-                              std::chrono::seconds(15)));
+    EXPECT_TRUE(eventually([&] { return server.countRequests(MailHost, inboxPath) == 2; },
+                           std::chrono::seconds(15)));
     EXPECT_TRUE(waitForPageColour(x11, window, mailColour));
     EXPECT_FALSE(renderers().empty());
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "reloaded where it was";
@@ -168,8 +168,8 @@ protected:
         Faults::SetUp();
         ASSERT_TRUE(server.waitForRequest(MailHost, inboxPath, std::chrono::seconds(30)));
         ASSERT_TRUE(waitForPageColour(x11, window, mailColour));
-        ASSERT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "none"); },
-                                  std::chrono::seconds(10)));
+        ASSERT_TRUE(
+            eventually([&] { return reportedCookie(server, "none"); }, std::chrono::seconds(10)));
     }
 };
 
@@ -192,9 +192,8 @@ protected:
     // The program ran once more from its start, in the same process, the tab shown that was
     // shown, the user told why, the cookies kept and renderers to be had again.
     void expectStartedAfreshOn(Tab tab, int starts = 2) {
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return server.countRequests(MailHost, mailTarget) == starts; },
-                          std::chrono::seconds(60)))
+        ASSERT_TRUE(eventually([&] { return server.countRequests(MailHost, mailTarget) == starts; },
+                               std::chrono::seconds(60)))
             << "the program started afresh\n"
             << pelorin->stderrText().toStdString();
         ASSERT_TRUE(stillRunning());
@@ -202,20 +201,19 @@ protected:
         const auto shown = waitForMainWindowShown();
         ASSERT_TRUE(shown) << "the window is shown, as it was";
         window = *shown;
-        EXPECT_TRUE(x11.waitUntil(
-            [&] { return pageCornerColour(x11, window) == colouredPages[tab].colour; },
-            std::chrono::seconds(30)))
-            << "on the page that was shown, drawn";
         EXPECT_TRUE(
-            x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)))
+            eventually([&] { return pageCornerColour(x11, window) == colouredPages[tab].colour; },
+                       std::chrono::seconds(30)))
+            << "on the page that was shown, drawn";
+        EXPECT_TRUE(eventually([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)))
             << "the program says what happened";
-        EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
-                                  std::chrono::seconds(30)))
+        EXPECT_TRUE(eventually([&] { return reportedCookie(server, "kept%3Dyes"); },
+                               std::chrono::seconds(30)))
             << "the cookies set before are kept";
         EXPECT_FALSE(process_tree::zygotes(static_cast<pid_t>(pid)).empty());
         EXPECT_TRUE(
-            x11.waitUntil([&] { return process_tree::zombies(static_cast<pid_t>(pid)).empty(); },
-                          std::chrono::seconds(10)))
+            eventually([&] { return process_tree::zombies(static_cast<pid_t>(pid)).empty(); },
+                       std::chrono::seconds(10)))
             << "the engine's processes from before are not left for good";
         EXPECT_TRUE(pelorin->stderrText().contains("starting afresh"));
     }
@@ -275,24 +273,24 @@ TEST_F(StartedAfresh, FromTheTrayItStaysThereSaysWhyAndComesBackOnThePageThatWas
     ASSERT_TRUE(tray.waitForIcon());
     ASSERT_TRUE(server.waitForRequest(PortalHost, "/reader/view/?tab=cy", std::chrono::seconds(30)))
         << "the reader's page loads, as it was loaded before";
-    EXPECT_TRUE(x11.waitUntil([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(eventually([&] { return !noticeBoxes(x11).empty(); }, std::chrono::seconds(10)));
     const auto hidden = mainWindow();
     EXPECT_FALSE(hidden && x11.isViewable(*hidden)) << "the window stays in the tray";
 
     ASSERT_TRUE(tray.doubleClickIcon());
     const auto shown = waitForMainWindowShown();
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(x11.waitUntil(
-        [&] { return pageCornerColour(x11, *shown) == colouredPages[ReaderTab].colour; },
-        std::chrono::seconds(30)));
+    EXPECT_TRUE(
+        eventually([&] { return pageCornerColour(x11, *shown) == colouredPages[ReaderTab].colour; },
+                   std::chrono::seconds(30)));
 }
 
 TEST_F(StartedAfresh, OnAServiceThatDoesNotExistItStartsAsAlwaysOnTheMail) {
     auto pelorin = startPelorin({"--restarted-on-service=99"});
     const auto shown = waitForMainWindowShown();
     ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
-    EXPECT_TRUE(x11.waitUntil([&] { return pageCornerColour(x11, *shown) == mailColour; },
-                              std::chrono::seconds(30)));
+    EXPECT_TRUE(eventually([&] { return pageCornerColour(x11, *shown) == mailColour; },
+                           std::chrono::seconds(30)));
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
 }
 
@@ -310,7 +308,7 @@ protected:
             pelorin->expectWarning("pelorin: brought down ");
         ASSERT_EQ(::kill(program, signal), 0);
         ASSERT_TRUE(
-            x11.waitUntil([&] { return programProcess() != program; }, std::chrono::seconds(10)))
+            eventually([&] { return programProcess() != program; }, std::chrono::seconds(10)))
             << "the process ends";
     }
 
@@ -341,19 +339,18 @@ TEST_P(EngineFaultIn, TheProgramComesBackOnItsOwnWhereItWasTellingTheUserOnce) {
     ASSERT_TRUE(waitUntilCookieIsOnDisk());
     ASSERT_NO_FATAL_FAILURE(bringDown(SIGSEGV));
 
-    ASSERT_TRUE(x11.waitUntil([&] { return mailStarts() == 2; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(eventually([&] { return mailStarts() == 2; }, std::chrono::seconds(10)))
         << "started again\n"
         << pelorin->stderrText().toStdString();
     ASSERT_TRUE(stillRunning());
     EXPECT_TRUE(pelorin->stderrText().contains("brought down by Segmentation fault"));
-    EXPECT_TRUE(
-        x11.waitUntil([&] { return noticeBoxes(x11).size() == 1; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return noticeBoxes(x11).size() == 1; }, std::chrono::seconds(10)))
         << "one notice says what happened, not " << noticeBoxes(x11).size() << "; "
         << x11.screenshot(shotPath("engine-fault-notice.png"));
     ASSERT_TRUE(server.waitForRequest(PortalHost, "/calendar/render", std::chrono::seconds(10)))
         << "the page that was on show loads again";
-    EXPECT_TRUE(x11.waitUntil([&] { return reportedCookie(server, "kept%3Dyes"); },
-                              std::chrono::seconds(30)))
+    EXPECT_TRUE(
+        eventually([&] { return reportedCookie(server, "kept%3Dyes"); }, std::chrono::seconds(30)))
         << "the cookies set before are kept";
     ASSERT_TRUE(tray.waitForIcon());
     if (inTray) {
@@ -366,7 +363,7 @@ TEST_P(EngineFaultIn, TheProgramComesBackOnItsOwnWhereItWasTellingTheUserOnce) {
     ASSERT_TRUE(shown);
     window = *shown;
     ASSERT_TRUE(waitUntilShownInFront());
-    EXPECT_TRUE(x11.waitUntil(
+    EXPECT_TRUE(eventually(
         [&] { return pageCornerColour(x11, window) == colouredPages[CalendarTab].colour; },
         std::chrono::seconds(30)))
         << "on the page that was shown";
@@ -380,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(, EngineFaultIn, testing::Values(false, true),
 
 TEST_F(EngineFault, ASecondFaultWithinAMinuteEndsTheProgramWithOneMessage) {
     ASSERT_NO_FATAL_FAILURE(bringDown(SIGABRT));
-    ASSERT_TRUE(x11.waitUntil([&] { return mailStarts() == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return mailStarts() == 2; }, std::chrono::seconds(10)));
     ASSERT_TRUE(waitForMainWindowShown());
     const std::vector<xcb_window_t> told = noticeBoxes(x11);
     ASSERT_NO_FATAL_FAILURE(bringDown(SIGSEGV));
@@ -409,8 +406,7 @@ TEST_F(EngineFault, AStopOrAKillOfTheProgramsProcessNeverBringsItBack) {
             pelorin = startPelorin();
             ASSERT_TRUE(waitForMainWindowShown());
         }
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return mailStarts() == starts; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(eventually([&] { return mailStarts() == starts; }, std::chrono::seconds(30)));
         ASSERT_NO_FATAL_FAILURE(bringDown(stop.signal));
         const auto exitCode = pelorin->waitForExit(std::chrono::seconds(30));
         ASSERT_TRUE(exitCode.has_value()) << "the launcher ends with its program";
@@ -420,7 +416,7 @@ TEST_F(EngineFault, AStopOrAKillOfTheProgramsProcessNeverBringsItBack) {
         }
         EXPECT_EQ(mailStarts(), starts) << "not started again";
         ASSERT_TRUE(
-            x11.waitUntil([&] { return !mainWindow().has_value(); }, std::chrono::seconds(10)));
+            eventually([&] { return !mainWindow().has_value(); }, std::chrono::seconds(10)));
     }
 }
 
@@ -432,7 +428,7 @@ TEST_F(EngineFault, ASecondStartWhileTheProgramComesBackEndsSilently) {
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     EXPECT_TRUE(second->stderrText().isEmpty()) << second->stderrText().toStdString();
-    ASSERT_TRUE(x11.waitUntil([&] { return mailStarts() == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return mailStarts() == 2; }, std::chrono::seconds(10)));
     ASSERT_TRUE(waitForMainWindowShown());
     std::size_t mainWindows = 0;
     for (const xcb_window_t found : x11.findWindowsByClass("Pelorin"))

@@ -52,28 +52,28 @@ TEST_F(CLocale, TheWindowCaptionAndTheTrayMenuShow) {
     const auto window = waitForMainWindowShown();
     ASSERT_TRUE(window) << pelorin->stderrText().toStdString();
     EXPECT_EQ(x11.title(*window), MainCaption);
-    ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(eventually([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
     waitUntilServerIsQuiet();
     EXPECT_TRUE(x11.screenshot(screenshotPath("c_locale_window.png")));
 
     std::optional<X11Driver::Geometry> icon;
-    ASSERT_TRUE(x11.waitUntil([&] { return (icon = x11.trayIconGeometry()).has_value(); },
-                              std::chrono::seconds(10)))
+    ASSERT_TRUE(eventually([&] { return (icon = x11.trayIconGeometry()).has_value(); },
+                           std::chrono::seconds(10)))
         << "the icon docks in the tray";
     ASSERT_TRUE(x11.click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3));
     std::optional<xcb_window_t> popup;
     ASSERT_TRUE(
-        x11.waitUntil([&] { return (popup = shownPopup()).has_value(); }, std::chrono::seconds(5)))
+        eventually([&] { return (popup = shownPopup()).has_value(); }, std::chrono::seconds(5)))
         << "a right click opens the tray menu";
     const auto menu = x11.geometry(*popup);
     ASSERT_TRUE(menu);
     // Ten lines, three of them separators: far taller than one line of any font.
     EXPECT_GT(menu->height, 100);
     // Text drawn in it: more than its background and one line's colour.
-    EXPECT_TRUE(x11.waitUntil([&] { return x11.colourCount(*menu) > 2; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(eventually([&] { return x11.colourCount(*menu) > 2; }, std::chrono::seconds(5)))
         << "the menu is drawn";
     EXPECT_TRUE(x11.screenshot(screenshotPath("c_locale_tray_menu.png")));
     x11.key("Escape");
-    EXPECT_TRUE(x11.waitUntil([&] { return !shownPopup(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(eventually([&] { return !shownPopup(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(pelorin->isRunning());
 }

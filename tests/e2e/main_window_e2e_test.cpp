@@ -33,13 +33,13 @@ TEST_F(MainWindow, StartsMaximizedAndUnMaximizedIsTheDesignedRectangleCentred) {
     auto pelorin = startPelorin();
     const auto window = waitForMainWindowShown();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(eventually([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
     EXPECT_EQ(x11.title(*window), MainCaption);
 
     unmaximize(x11, *window);
-    ASSERT_TRUE(x11.waitUntil([&] { return !isMaximized(*window); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(eventually([&] { return !isMaximized(*window); }, std::chrono::seconds(5)));
     std::optional<X11Driver::Geometry> client;
-    ASSERT_TRUE(x11.waitUntil(
+    ASSERT_TRUE(eventually(
         [&] {
             client = x11.geometry(*window);
             return client && client->width == 688 && client->height == 453;

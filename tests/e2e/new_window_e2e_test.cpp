@@ -42,8 +42,7 @@ protected:
 
     void hide(xcb_window_t window) {
         ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return !x11.isViewable(window); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return !x11.isViewable(window); }, std::chrono::seconds(10)));
     }
 
     int reports(const std::string& what) {
@@ -61,9 +60,9 @@ TEST_F(NewWindowEndToEnd, ARequestForTheCalendarWhileHiddenBringsTheWindowBackOn
     ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
     ASSERT_TRUE(pelorin->logs(HiddenToTray, std::chrono::seconds(10)));
     ASSERT_TRUE(server.waitForRequest(portalHost, "/calendar/render", std::chrono::seconds(30)));
-    ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(window); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(eventually([&] { return x11.isViewable(window); }, std::chrono::seconds(10)))
         << "the routed page brings the window back from the tray";
-    EXPECT_TRUE(x11.waitUntil([&] { return isMaximized(window); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(eventually([&] { return isMaximized(window); }, std::chrono::seconds(5)));
     waitUntilServerIsQuiet();
     EXPECT_EQ(server.countRequests(portalHost, "/calendar/render"), 1);
     EXPECT_EQ(server.countRequests(portalHost, "/calendar/render?eid=routed"), 0);
@@ -100,8 +99,8 @@ TEST_F(NewWindowEndToEnd, AClickedForeignLinkGoesToTheDefaultBrowserAScriptedOne
     const auto client = x11.geometry(window);
     ASSERT_TRUE(client);
     ASSERT_TRUE(x11.click(client->x + 300, client->y + 200));
-    ASSERT_TRUE(x11.waitUntil([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
-                              std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
+                           std::chrono::seconds(10)));
     EXPECT_EQ(home.recordedXdgOpenCalls(), QStringList{QString::fromStdString(elsewhere)});
     EXPECT_EQ(server.countRequests("elsewhere.example", "/page"), 0);
     EXPECT_EQ(server.countRequests("elsewhere.example", "/popup"), 0);

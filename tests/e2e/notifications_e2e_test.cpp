@@ -97,8 +97,7 @@ protected:
                                   std::chrono::seconds(30)));
         ASSERT_TRUE(showTab(x11, window, 0));
         ASSERT_TRUE(x11.keyToWindow(window, "alt+F4"));
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return !x11.isViewable(window); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return !x11.isViewable(window); }, std::chrono::seconds(10)));
     }
 
     testing::AssertionResult backOnTheCalendar() {
@@ -214,8 +213,8 @@ TEST_F(DesktopNotifications, DebiansDunstShowsTheReminderAndItsActionClickShowsT
     dunst.setProcessEnvironment(bus.environment());
     dunst.start("dunst", {});
     ASSERT_TRUE(dunst.waitForStarted()) << "dunst is a test package";
-    ASSERT_TRUE(x11.waitUntil([&] { return bus.hasOwner("org.freedesktop.Notifications"); },
-                              std::chrono::seconds(10)))
+    ASSERT_TRUE(eventually([&] { return bus.hasOwner("org.freedesktop.Notifications"); },
+                           std::chrono::seconds(10)))
         << dunst.readAllStandardError().toStdString();
     start();
     openCalendarAndHide();

@@ -87,21 +87,19 @@ TEST_F(HiddenReminder, ComesWithTheWindowOnTheCalendarAndTheDialogInFront) {
     server.setPage(PortalHost, "/remind", "yes");
 
     std::optional<xcb_window_t> dialog;
-    ASSERT_TRUE(x11.waitUntil([&] { return (dialog = shownDialog()).has_value(); },
-                              std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        eventually([&] { return (dialog = shownDialog()).has_value(); }, std::chrono::seconds(30)))
         << "the reminder is seen";
     EXPECT_TRUE(x11.isViewable(window)) << "the window came back with it";
-    EXPECT_TRUE(
-        x11.waitUntil([&] { return pageCornerColour() == colouredPages[CalendarTab].colour; },
-                      std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return pageCornerColour() == colouredPages[CalendarTab].colour; },
+                           std::chrono::seconds(10)))
         << "on the calendar's tab";
-    EXPECT_TRUE(
-        x11.waitUntil([&] { return x11.activeWindow() == *dialog; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return x11.activeWindow() == *dialog; }, std::chrono::seconds(10)))
         << "the dialog in front";
     x11.screenshot((screenshotDirectory() + "/hidden-reminder.png").toStdString());
 
     ASSERT_TRUE(x11.keyToWindow(*dialog, "Return"));
-    EXPECT_TRUE(x11.waitUntil([&] { return !shownDialog(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(eventually([&] { return !shownDialog(); }, std::chrono::seconds(10)));
     EXPECT_EQ(pageCornerColour(), colouredPages[CalendarTab].colour);
     EXPECT_TRUE(x11.isViewable(window));
 }
@@ -133,7 +131,7 @@ for (let i = 1; i <= 20; ++i)
 
 TEST_F(PrintLoop, OnePrintDialogNamesTheSiteAndTheTrayMenuStillEndsTheProgram) {
     ASSERT_TRUE(server.waitForRequest(MailHost, "/__report?printed=20", std::chrono::seconds(30)));
-    ASSERT_TRUE(x11.waitUntil([&] { return !printDialogs().empty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(eventually([&] { return !printDialogs().empty(); }, std::chrono::seconds(30)));
     // Time for the other nineteen to come up, were they to.
     x11.waitUntil([&] { return printDialogs().size() > 1; }, std::chrono::seconds(2));
     const std::vector<xcb_window_t> shown = printDialogs();

@@ -42,7 +42,7 @@ TEST_F(Popup, OpensOverTheWindowOnAClickAndTheProgramEndsCleanlyWithItOpen) {
     ASSERT_TRUE(clickThePage());
     std::optional<xcb_window_t> popup;
     ASSERT_TRUE(
-        x11.waitUntil([&] { return (popup = shownPopup()).has_value(); }, std::chrono::seconds(15)))
+        eventually([&] { return (popup = shownPopup()).has_value(); }, std::chrono::seconds(15)))
         << "a window titled " << popupTitle;
     EXPECT_TRUE(server.waitForRequest(signInHost, "/signin", std::chrono::seconds(15)));
     const auto main = x11.geometry(window);
@@ -69,8 +69,8 @@ TEST_F(Popup, OpensOverTheWindowOnAClickAndTheProgramEndsCleanlyWithItOpen) {
 TEST_F(Popup, TheBrowserKeysWorkInAPopupAsInTheTabs) {
     ASSERT_TRUE(clickThePage());
     std::optional<xcb_window_t> popup;
-    ASSERT_TRUE(x11.waitUntil([&] { return (popup = shownPopup()).has_value(); },
-                              std::chrono::seconds(15)));
+    ASSERT_TRUE(
+        eventually([&] { return (popup = shownPopup()).has_value(); }, std::chrono::seconds(15)));
     ASSERT_TRUE(server.waitForRequest(signInHost, "/signin", std::chrono::seconds(15)));
     const auto shown = x11.geometry(*popup);
     ASSERT_TRUE(shown);
@@ -78,21 +78,21 @@ TEST_F(Popup, TheBrowserKeysWorkInAPopupAsInTheTabs) {
     const auto barShows = [&] {
         return x11.pixel(shown->x + shown->width / 2, shown->y + shown->height - 8) != 0xffffff;
     };
-    ASSERT_TRUE(x11.waitUntil([&] { return !barShows(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return !barShows(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(x11.click(shown->x + 250, shown->y + 300)) << "the popup's page has the keys";
     int loads = server.countRequests(signInHost, "/signin");
     for (const char* keys : {"F5", "ctrl+r"}) {
         SCOPED_TRACE(keys);
         ASSERT_TRUE(x11.key(keys));
         EXPECT_TRUE(
-            x11.waitUntil([&] { return server.countRequests(signInHost, "/signin") == loads + 1; },
-                          std::chrono::seconds(15)))
+            eventually([&] { return server.countRequests(signInHost, "/signin") == loads + 1; },
+                       std::chrono::seconds(15)))
             << "the popup's page loaded again";
         loads = server.countRequests(signInHost, "/signin");
-        ASSERT_TRUE(x11.waitUntil([&] { return !barShows(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return !barShows(); }, std::chrono::seconds(10)));
     }
     ASSERT_TRUE(x11.key("ctrl+f"));
-    EXPECT_TRUE(x11.waitUntil(barShows, std::chrono::seconds(10))) << "the popup's own find bar";
+    EXPECT_TRUE(eventually(barShows, std::chrono::seconds(10))) << "the popup's own find bar";
     EXPECT_EQ(server.countRequests(MailHost, mailTarget), 1) << "the tab behind was left alone";
 }
 
@@ -116,12 +116,12 @@ TEST_F(WrittenPopup, OpensWithWhatItsOpenerWroteAndTheProgramLivesOn) {
     ASSERT_TRUE(clickPageWhenDrawn(clickable));
     const std::string title = std::string(MailHost) + " - 打印";
     std::optional<xcb_window_t> popup;
-    ASSERT_TRUE(x11.waitUntil([&] { return (popup = shownWindowTitled(x11, title)).has_value(); },
-                              std::chrono::seconds(15)))
+    ASSERT_TRUE(eventually([&] { return (popup = shownWindowTitled(x11, title)).has_value(); },
+                           std::chrono::seconds(15)))
         << "a window titled " << title;
     const auto shown = x11.geometry(*popup);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(x11.waitUntil(
+    EXPECT_TRUE(eventually(
         [&] { return x11.pixel(shown->x + 300, shown->y + shown->height - 40) == 0xcc3333; },
         std::chrono::seconds(15)))
         << "the popup shows what was written";

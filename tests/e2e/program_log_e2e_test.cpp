@@ -25,9 +25,9 @@ TEST_P(ProgramLog, SaysWhatTheProgramDidOnlyWhenAskedAndKeepsQueriesOut) {
     ASSERT_TRUE(tray.waitForIcon());
     ASSERT_TRUE(server.waitForRequest(MailHost, "/mail?hl=zh-CN", std::chrono::seconds(30)));
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    ASSERT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)));
     ASSERT_TRUE(tray.doubleClickIcon());
-    ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(*window); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return x11.isViewable(*window); }, std::chrono::seconds(10)));
 
     const std::string mailStart = "http://" + std::string(MailHost) + "/mail";
     struct Line {

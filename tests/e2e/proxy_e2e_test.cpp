@@ -84,8 +84,8 @@ TEST_P(DesktopProxyCases, EveryServicePageGoesThroughTheProxyBarTheHostsNoProxyN
             ASSERT_TRUE(clickTab(x11, *window, tab));
         }
         if (!GetParam().bypassingTabs.contains(tab)) {
-            EXPECT_TRUE(x11.waitUntil([&] { return requested(startRequests[tab]); },
-                                      std::chrono::seconds(20)))
+            EXPECT_TRUE(
+                eventually([&] { return requested(startRequests[tab]); }, std::chrono::seconds(20)))
                 << startRequests[tab].host << startRequests[tab].target;
         }
     }
@@ -150,8 +150,7 @@ TEST_F(ProxyLogin, TheLoginTypedInTheProgramsDialogTakesThePageThrough) {
     ASSERT_TRUE(x11.key("Tab"));
     ASSERT_TRUE(type(proxyPassword));
     ASSERT_TRUE(x11.key("Return"));
-    EXPECT_TRUE(
-        x11.waitUntil([&] { return requested(startRequests[0]); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(eventually([&] { return requested(startRequests[0]); }, std::chrono::seconds(20)));
 }
 
 TEST_F(ProxyLogin, CancelledNothingGetsThrough) {
@@ -160,7 +159,7 @@ TEST_F(ProxyLogin, CancelledNothingGetsThrough) {
     const auto dialog = waitForLoginDialog();
     ASSERT_TRUE(dialog) << pelorin->stderrText().toStdString();
     ASSERT_TRUE(x11.key("Escape"));
-    EXPECT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*dialog); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(eventually([&] { return !x11.isViewable(*dialog); }, std::chrono::seconds(10)));
     waitUntilServerIsQuiet();
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(proxy->requestedAddresses().contains(absolute(startRequests[0])))

@@ -98,8 +98,8 @@ private:
 };
 
 TEST_F(SignIn, TheSignInTakesTheBrowserAndItsSessionOutlivesAnExitFromTheTray) {
-    ASSERT_TRUE(x11.waitUntil([&] { return mailSeenSignedIn() || !refusal().empty(); },
-                              std::chrono::seconds(30)))
+    ASSERT_TRUE(eventually([&] { return mailSeenSignedIn() || !refusal().empty(); },
+                           std::chrono::seconds(30)))
         << "the mail page went to the sign-in and back";
     ASSERT_EQ(refusal(), "") << "the sign-in turned the browser away";
     EXPECT_EQ(signIns(), 1);
@@ -115,7 +115,7 @@ TEST_F(SignIn, TheSignInTakesTheBrowserAndItsSessionOutlivesAnExitFromTheTray) {
     pelorin = startPelorin();
     ASSERT_TRUE(waitForMainWindowShown()) << pelorin->stderrText().toStdString();
     ASSERT_TRUE(server.waitForRequest(mailHost, mailTarget, std::chrono::seconds(30)));
-    EXPECT_TRUE(x11.waitUntil([&] { return mailSeenSignedIn(); }, std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return mailSeenSignedIn(); }, std::chrono::seconds(10)))
         << "the second start comes with the session cookie";
     waitUntilServerIsQuiet();
     EXPECT_EQ(server.countRequests(signInHost, "/ServiceLogin?continue=mail"), 0)

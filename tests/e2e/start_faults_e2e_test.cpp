@@ -145,8 +145,7 @@ TEST_F(StartFaults, TwoStartsAtTheSameMomentGiveExactlyOneCopy) {
         EXPECT_EQ(mainWindowCount(), 1u);
         EXPECT_TRUE(running.isRunning());
         stop(running);
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
     }
 }
 
@@ -177,7 +176,7 @@ TEST_F(StartFaults, AStopRequestedWhileStartingEndsWithZero) {
             EXPECT_FALSE(pelorin->crashed()) << "ended by the signal's default action";
             EXPECT_EQ(*exitCode, 0) << pelorin->endReport();
             ASSERT_TRUE(
-                x11.waitUntil([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
+                eventually([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
         }
     }
 }
@@ -275,8 +274,7 @@ TEST_F(StartFaults, TheLockAndTheProfileComeFromOneBaseFolder) {
         EXPECT_TRUE(QDir(working).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
             << "something was made in the working folder";
         stop(pelorin);
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
     }
 }
 
@@ -321,7 +319,6 @@ TEST_F(StartFaults, AStartOnAnotherDisplayWithTheSameHomeSaysWhereTheProgramRuns
                                      " for this user");
         EXPECT_TRUE(running.isRunning());
         stop(running);
-        ASSERT_TRUE(
-            x11.waitUntil([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return mainWindowCount() == 0; }, std::chrono::seconds(10)));
     }
 }

@@ -73,7 +73,7 @@ TEST_F(Startup, OpensMaximizedAndTheFirstRequestIsTheMailStartAddress) {
         << pelorin->stderrText().toStdString();
     const auto window = waitForMainWindowShown();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(eventually([&] { return isMaximized(*window); }, std::chrono::seconds(5)));
     // The start's loading done: a page it wrongly loaded would be asked for by then.
     waitUntilServerIsQuiet(std::chrono::milliseconds(1500));
 
@@ -115,7 +115,7 @@ TEST_F(Startup, ASecondStartWhileTheFirstIsHiddenEndsAtOnce) {
     const auto window = waitForMainWindowShown();
     ASSERT_TRUE(window);
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    ASSERT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(eventually([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)))
         << "closing hides the window";
     ASSERT_TRUE(first->isRunning());
     expectSecondStartEndsAtOnce(*window);

@@ -51,7 +51,7 @@ protected:
         setTitle("Gmail");
         // The icon as its slot shows it once drawn there: its picture, not an empty slot.
         std::string plain;
-        ASSERT_TRUE(x11.waitUntil(
+        ASSERT_TRUE(eventually(
             [&] {
                 if (tray.iconColourCount(shotPath("plain-" + size + "-check.png")) < 3)
                     return false;

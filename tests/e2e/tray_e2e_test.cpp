@@ -116,8 +116,8 @@ TEST_F(Tray, ChoosingTheCalendarWhileHiddenShowsItLoadedOnce) {
 TEST_F(Tray, VisitingTheHomePageWhileHiddenAsksTheDesktopAndStaysHidden) {
     hideWithAltF4();
     ASSERT_TRUE(tray.chooseFromMenu(VisitHomePage));
-    ASSERT_TRUE(x11.waitUntil([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
-                              std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return !home.recordedXdgOpenCalls().isEmpty(); },
+                           std::chrono::seconds(10)));
     EXPECT_EQ(home.recordedXdgOpenCalls(), QStringList{QString::fromUtf8(HomePageAddress)});
     EXPECT_TRUE(pelorin->logStaysWithout(ShownFromTray, std::chrono::milliseconds(800)));
     EXPECT_FALSE(x11.isViewable(window));
@@ -166,7 +166,7 @@ TEST_F(Tray, AWindowHiddenWhenTheTrayGoesComesBackAndHidesAgainOnceATrayReturns)
         SCOPED_TRACE(signal);
         hideWithAltF4();
         ASSERT_TRUE(tray.stopTray(signal));
-        EXPECT_TRUE(x11.waitUntil(
+        EXPECT_TRUE(eventually(
             [&] {
                 const auto state = x11.wmState(window);
                 return state && (*state == 1 || *state == 3) && isListed();
@@ -216,13 +216,13 @@ TEST_F(TrayWithColouredPages, AWindowDestroyedFromOutsideComesBackFromTheTrayOnI
     const auto& calendar = colouredPages[1];
     ASSERT_TRUE(tray.chooseFromMenu(Calendar));
     ASSERT_TRUE(server.waitForRequest(PortalHost, calendarTarget, std::chrono::seconds(30)));
-    ASSERT_TRUE(x11.waitUntil([&] { return pageColour(x11, window) == calendar.colour; },
-                              std::chrono::seconds(20)));
+    ASSERT_TRUE(eventually([&] { return pageColour(x11, window) == calendar.colour; },
+                           std::chrono::seconds(20)));
 
     ASSERT_TRUE(destroyFromOutside());
     EXPECT_TRUE(stillRunning());
     // Hidden, as a window closed into the tray, where the single-instance guard finds it.
-    EXPECT_TRUE(x11.waitUntil([&] { return mainWindow().has_value(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(eventually([&] { return mainWindow().has_value(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(tray.doubleClickIcon());
     EXPECT_TRUE(madeAgainShowing(calendar.colour)) << "by a double click";
 
@@ -239,10 +239,10 @@ TEST_F(TrayWithColouredPages, AWindowDestroyedFromOutsideComesBackFromTheTrayOnI
 
 TEST_F(TrayWithColouredPages, AWindowDestroyedFromOutsideComesBackWhenTheTrayGoes) {
     ASSERT_TRUE(destroyFromOutside());
-    ASSERT_TRUE(x11.waitUntil([&] { return mainWindow().has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return mainWindow().has_value(); }, std::chrono::seconds(10)));
     window = *mainWindow();
     ASSERT_TRUE(tray.stopTray());
-    EXPECT_TRUE(x11.waitUntil(
+    EXPECT_TRUE(eventually(
         [&] {
             const auto state = x11.wmState(window);
             return state && (*state == 1 || *state == 3) && isListed();

@@ -53,14 +53,14 @@ TEST_F(TrayExit, EachStopSignalEndsWithZeroKeepingTheStorageAndTakingTheIcon) {
         ASSERT_TRUE(waitForMainWindowShown());
         ASSERT_TRUE(tray.waitForIcon());
         ASSERT_TRUE(
-            x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
+            eventually([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
         if (start > 0) {
             EXPECT_TRUE(reportedCookie("kept%3Dyes"))
                 << "the cookie of the run before is still there";
         }
         // A stop is to write the cookie the engine's store holds; the page's setting of it may
         // reach the store after its report.
-        ASSERT_TRUE(x11.waitUntil([&] { return cookieStored(server); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(eventually([&] { return cookieStored(server); }, std::chrono::seconds(30)));
         ::kill(static_cast<pid_t>(pelorin->pid()), signal);
         const auto exitCode = waitForExit(*pelorin);
         ASSERT_TRUE(exitCode.has_value());
@@ -81,16 +81,16 @@ TEST_F(TrayExit, WithoutATrayClosingMinimizesUntilATrayAppears) {
                std::find(clients.begin(), clients.end(), *window) != clients.end();
     };
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    EXPECT_TRUE(x11.waitUntil(iconic, std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually(iconic, std::chrono::seconds(10)))
         << "minimized, still on the task list, so it can be reached";
     EXPECT_FALSE(pelorin->waitForExit(std::chrono::milliseconds(10)).has_value());
 
     ASSERT_TRUE(tray.startTray());
     ASSERT_TRUE(tray.waitForIcon()) << "the icon docks in the tray that came";
     ASSERT_TRUE(tray.doubleClickIcon());
-    ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(*window); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return x11.isViewable(*window); }, std::chrono::seconds(10)));
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    EXPECT_TRUE(x11.waitUntil(
+    EXPECT_TRUE(eventually(
         [&] {
             const auto clients = x11.clientList();
             return !x11.isViewable(*window) &&
@@ -150,12 +150,12 @@ TEST_F(TrayExit, AStopEndsWithinSecondsKeepingTheStorageWhenTheEnginesHelpersAre
         ASSERT_TRUE(waitForMainWindowShown());
         ASSERT_TRUE(tray.waitForIcon());
         ASSERT_TRUE(
-            x11.waitUntil([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
+            eventually([&] { return reportedCookie("cookies="); }, std::chrono::seconds(30)));
         if (start > 0) {
             EXPECT_TRUE(reportedCookie("kept%3Dyes")) << "the stop wrote the profile first";
             break;
         }
-        ASSERT_TRUE(x11.waitUntil([&] { return cookieStored(server); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(eventually([&] { return cookieStored(server); }, std::chrono::seconds(30)));
         // Both zygotes, as a debugger or a frozen cgroup may leave them.
         const auto root = static_cast<pid_t>(pelorin->pid());
         const std::vector<pid_t> zygotes = process_tree::zygotes(root);

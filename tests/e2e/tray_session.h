@@ -23,7 +23,7 @@ protected:
         const auto shown = waitForMainWindowShown();
         ASSERT_TRUE(shown) << pelorin->stderrText().toStdString();
         window = *shown;
-        ASSERT_TRUE(x11.waitUntil([&] { return isMaximized(window); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return isMaximized(window); }, std::chrono::seconds(10)));
         ASSERT_TRUE(tray.waitForIcon()) << "the icon docks in trayer";
         ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
     }

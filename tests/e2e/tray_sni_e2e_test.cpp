@@ -121,11 +121,11 @@ TEST_F(TraySni, TheItemRegistersAndItsActivateBringsTheWindowBack) {
     ASSERT_TRUE(readRegistration(service)) << pelorin->stderrText().toStdString();
 
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    ASSERT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(eventually([&] { return !x11.isViewable(*window); }, std::chrono::seconds(10)))
         << "with a host there is a tray to hide in";
     ASSERT_TRUE(callItem(service, "Activate"));
-    EXPECT_TRUE(x11.waitUntil([&] { return x11.isViewable(*window) && isMaximized(*window); },
-                              std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return x11.isViewable(*window) && isMaximized(*window); },
+                           std::chrono::seconds(10)))
         << "the host's activate click plays the double click's role";
 
     ASSERT_TRUE(callItem(service, "SecondaryActivate"));
@@ -147,11 +147,11 @@ TEST_F(TraySni, AWindowHiddenWhenTheWatcherGoesComesBackAndHidesAgainOnceAWatche
     };
 
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    ASSERT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window) && !isListed(); },
-                              std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return !x11.isViewable(*window) && !isListed(); },
+                           std::chrono::seconds(10)));
     watcher.terminate();
     ASSERT_TRUE(watcher.waitForFinished(5000));
-    EXPECT_TRUE(x11.waitUntil(
+    EXPECT_TRUE(eventually(
         [&] {
             const auto state = x11.wmState(*window);
             return state && (*state == 1 || *state == 3) && isListed();
@@ -162,11 +162,11 @@ TEST_F(TraySni, AWindowHiddenWhenTheWatcherGoesComesBackAndHidesAgainOnceAWatche
     ASSERT_TRUE(startWatcher());
     ASSERT_TRUE(readRegistration(service)) << "the item registers with the new watcher";
     ASSERT_TRUE(callItem(service, "Activate"));
-    ASSERT_TRUE(x11.waitUntil([&] { return x11.isViewable(*window) && isMaximized(*window); },
-                              std::chrono::seconds(10)));
+    ASSERT_TRUE(eventually([&] { return x11.isViewable(*window) && isMaximized(*window); },
+                           std::chrono::seconds(10)));
     ASSERT_TRUE(x11.keyToWindow(*window, "alt+F4"));
-    EXPECT_TRUE(x11.waitUntil([&] { return !x11.isViewable(*window) && !isListed(); },
-                              std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return !x11.isViewable(*window) && !isListed(); },
+                           std::chrono::seconds(10)))
         << "closing hides to the tray again";
 }
 
@@ -189,12 +189,11 @@ TEST_F(TraySni, TheItemOffersEveryIconSizeAndACountInTheMailTitleChangesItsPictu
 
     server.setPage(MailHost, "/news", "收件箱 (3) - Gmail");
     QString badged;
-    EXPECT_TRUE(x11.waitUntil([&] { return (badged = iconPixmaps(service)) != plain; },
-                              std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return (badged = iconPixmaps(service)) != plain; },
+                           std::chrono::seconds(10)))
         << "a host is given the pictures with the count";
     EXPECT_EQ(pictureSizes(badged), sizes);
     server.setPage(MailHost, "/news", "收件箱 - Gmail");
-    EXPECT_TRUE(
-        x11.waitUntil([&] { return iconPixmaps(service) == plain; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(eventually([&] { return iconPixmaps(service) == plain; }, std::chrono::seconds(10)))
         << "and the plain ones again";
 }

@@ -148,9 +148,9 @@ TEST_P(UserServicesFile, StartsWithWhatIsRightAndSaysOnceWhatWasLeftOut) {
         const auto client = x11.geometry(*shown);
         ASSERT_TRUE(client);
         ASSERT_TRUE(
-            x11.waitUntil([&] { return x11.pixel(client->x + 40, client->y + 200) == pageColour; },
-                          std::chrono::seconds(30)));
-        EXPECT_TRUE(x11.waitUntil(
+            eventually([&] { return x11.pixel(client->x + 40, client->y + 200) == pageColour; },
+                       std::chrono::seconds(30)));
+        EXPECT_TRUE(eventually(
             [&] {
                 const std::vector<xcb_window_t> boxes = noticeBoxes(x11);
                 const auto box = boxes.empty() ? std::nullopt : x11.geometry(boxes.front());

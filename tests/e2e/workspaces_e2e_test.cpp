@@ -37,8 +37,8 @@ TEST_F(Workspaces, SwitchingAwayAndBackLeavesTheWindowInPlaceAndAMinimizeStillHi
             pelorin->logStaysWithout(HiddenToTray, std::chrono::milliseconds(800), hiddenBefore));
         EXPECT_TRUE(isLeftInPlace()) << "WM_STATE " << x11.wmState(window).value_or(99);
         ASSERT_TRUE(switchTo(0));
-        EXPECT_TRUE(x11.waitUntil([&] { return x11.isViewable(window) && isMaximized(window); },
-                                  std::chrono::seconds(5)))
+        EXPECT_TRUE(eventually([&] { return x11.isViewable(window) && isMaximized(window); },
+                               std::chrono::seconds(5)))
             << "shown again on its workspace";
         ASSERT_TRUE(stillRunning());
     }
@@ -57,14 +57,14 @@ TEST_F(Workspaces, ComingBackFromTheTrayBringsTheWindowToTheWorkspaceTheUserIsOn
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(switchTo(0));
         ASSERT_TRUE(showFromTray());
-        ASSERT_TRUE(x11.waitUntil([&] { return x11.cardinal(window, "_NET_WM_DESKTOP") == 0u; },
-                                  std::chrono::seconds(5)));
+        ASSERT_TRUE(eventually([&] { return x11.cardinal(window, "_NET_WM_DESKTOP") == 0u; },
+                               std::chrono::seconds(5)));
         if (c.hideFirst)
             hideWithAltF4();
         ASSERT_TRUE(switchTo(1));
         ASSERT_TRUE(showFromTray());
-        EXPECT_TRUE(x11.waitUntil([&] { return x11.cardinal(window, "_NET_WM_DESKTOP") == 1u; },
-                                  std::chrono::seconds(5)))
+        EXPECT_TRUE(eventually([&] { return x11.cardinal(window, "_NET_WM_DESKTOP") == 1u; },
+                               std::chrono::seconds(5)))
             << "on workspace " << x11.cardinal(window, "_NET_WM_DESKTOP").value_or(99);
         EXPECT_EQ(currentDesktop(), 1u) << "the user stays where they are";
     }

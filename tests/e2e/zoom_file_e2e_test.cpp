@@ -69,7 +69,7 @@ TEST_F(ZoomFile, WhateverIsInTheFilesPlaceTheProgramStartsZoomsAndEnds) {
         ASSERT_TRUE(window) << "the start hangs: " << pelorin.stderrText().toStdString();
         ASSERT_TRUE(server.waitForRequest(MailHost, mailTarget, std::chrono::seconds(30)));
         ASSERT_TRUE(
-            x11.waitUntil([&] { return x11.activeWindow() == *window; }, std::chrono::seconds(10)));
+            eventually([&] { return x11.activeWindow() == *window; }, std::chrono::seconds(10)));
 
         // Ctrl+= zooms the mail page to 110 %; pressed again only while nothing came of it, as
         // a key right after the window took the focus may reach it before the page.
@@ -100,6 +100,6 @@ TEST_F(ZoomFile, WhateverIsInTheFilesPlaceTheProgramStartsZoomsAndEnds) {
         const auto exitCode = pelorin.waitForExit(std::chrono::seconds(20));
         ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end it";
         EXPECT_EQ(*exitCode, 0) << pelorin.endReport();
-        ASSERT_TRUE(x11.waitUntil([&] { return !mainWindow(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(eventually([&] { return !mainWindow(); }, std::chrono::seconds(10)));
     }
 }

@@ -15,8 +15,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
+
+std::vector<const PelorinProcess*> runs; // in the order they were made
 
 // Two runs in one scratch home (a second start) must not truncate each other's output.
 QString outputStem(const ScratchHome& home) {
@@ -44,6 +47,7 @@ PelorinProcess::PelorinProcess(QString binaryPath, const ScratchHome& home,
                                const FakeServiceServer& server)
     : m_binaryPath(std::move(binaryPath)), m_outputStem(outputStem(home)),
       m_environment(home.environment()) {
+    runs.push_back(this);
     m_environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
                          QString::fromStdString(server.pelorinChromiumFlags()));
     // The engine cannot start its sandbox as root.
@@ -53,6 +57,7 @@ PelorinProcess::PelorinProcess(QString binaryPath, const ScratchHome& home,
 }
 
 PelorinProcess::~PelorinProcess() {
+    runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
     for (const QByteArray& line : unexpectedWarnings())
         ADD_FAILURE() << "the program warned: " << line.toStdString();
     if (!isRunning())
@@ -137,6 +142,16 @@ QByteArray PelorinProcess::stdoutText() const {
 void PelorinProcess::logWhatItDoes() {
     m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                          QStringLiteral("pelorin.*.debug=true"));
+}
+
+const PelorinProcess* PelorinProcess::latest() {
+    return runs.empty() ? nullptr : runs.back();
+}
+
+std::string PelorinProcess::lastLogLines(qsizetype count) const {
+    QList<QByteArray> lines = stderrText().trimmed().split('\n');
+    lines = lines.mid(std::max<qsizetype>(0, lines.size() - count));
+    return lines.join('\n').toStdString();
 }
 
 QList<QByteArray> PelorinProcess::unexpectedWarnings() const {

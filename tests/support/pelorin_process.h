@@ -50,6 +50,11 @@ public:
     // The program's own warnings so far that no expectWarning() allows.
     QList<QByteArray> unexpectedWarnings() const;
 
+    // The run made last of those still there, for a failure's message; nullptr when none is.
+    static const PelorinProcess* latest();
+    // The last count lines of its log, one a line.
+    std::string lastLogLines(qsizetype count) const;
+
     // Before start(): turns on every category of the program's own log (pelorin.*).
     void logWhatItDoes();
     // The lines of the program's log (stderr) that hold text.
