@@ -49,8 +49,8 @@ protected:
     // Unmapped and gone from the task list: in the tray.
     bool isHidden() { return !x11.isViewable(window) && !isListed(); }
 
-    bool waitUntilHidden() {
-        return x11.waitUntil([&] { return isHidden(); }, std::chrono::seconds(10));
+    testing::AssertionResult waitUntilHidden() {
+        return eventually([&] { return isHidden(); }, std::chrono::seconds(10));
     }
 
     // The title bar's minimize, as a user presses it, until the window is in the tray. It is
@@ -114,7 +114,11 @@ protected:
     }
 
     // Alt+F4, as a user closes the window into the tray.
-    bool hideToTray() { return x11.keyToWindow(window, "alt+F4") && waitUntilHidden(); }
+    testing::AssertionResult hideToTray() {
+        if (!x11.keyToWindow(window, "alt+F4"))
+            return testing::AssertionFailure() << "alt+F4 was not taken";
+        return waitUntilHidden();
+    }
 
     void hideWithAltF4() { ASSERT_TRUE(hideToTray()); }
 
