@@ -197,10 +197,19 @@ int FakeServiceServer::countRequests(const std::string& host,
     return countLocked(host, pathWithQuery);
 }
 
-bool FakeServiceServer::waitForRequest(const std::string& host, const std::string& pathWithQuery,
-                                       std::chrono::milliseconds timeout) {
+testing::AssertionResult FakeServiceServer::waitForRequest(const std::string& host,
+                                                           const std::string& pathWithQuery,
+                                                           std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
-    return m_recorded.wait_for(lock, timeout, [&] { return countLocked(host, pathWithQuery) > 0; });
+    if (m_recorded.wait_for(lock, timeout, [&] { return countLocked(host, pathWithQuery) > 0; }))
+        return testing::AssertionSuccess();
+    std::string last;
+    const auto from = m_requests.size() > 8 ? m_requests.end() - 8 : m_requests.begin();
+    for (auto request = from; request != m_requests.end(); ++request)
+        last += " " + request->host + request->target;
+    return testing::AssertionFailure()
+           << "no request for " << host << pathWithQuery << " within " << timeout.count()
+           << " ms; the last ones:" << (last.empty() ? " none" : last);
 }
 
 void FakeServiceServer::clearRequests() {

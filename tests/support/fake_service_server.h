@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,9 +86,11 @@ public:
     std::vector<RecordedRequest> requests() const;
     int countRequests(const std::string& host, const std::string& pathWithQuery) const;
     // True as soon as a matching request has been recorded since the last clearRequests(),
-    // including one recorded before the call.
-    bool waitForRequest(const std::string& host, const std::string& pathWithQuery,
-                        std::chrono::milliseconds timeout);
+    // including one recorded before the call; on a timeout, the message names the request
+    // awaited and the last ones that came.
+    testing::AssertionResult waitForRequest(const std::string& host,
+                                            const std::string& pathWithQuery,
+                                            std::chrono::milliseconds timeout);
     void clearRequests();
 
     // Called on a server thread for each request, after it is recorded.
