@@ -427,6 +427,7 @@ bool X11Driver::click(int x, int y, int button) {
 bool X11Driver::doubleClick(int x, int y) {
     if (!click(x, y))
         return false;
+    // A person's pause between the two clicks, well inside the double-click interval.
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     return click(x, y);
 }
