@@ -129,6 +129,9 @@ TEST_F(BrowserControls, EachPageHasAFindBarOfItsOwn) {
     ASSERT_TRUE(waitUntilPainted(mail, {300, 200}, pageColour));
     mail.frame().run(BrowserCommand::Find);
     QTest::keyClicks(findField(mail), "cherry");
+    // With the accessibility bus on, each key waits for the bus's listeners first.
+    ASSERT_TRUE(eventsBring([&] { return mail.frame().findBar().text() == "cherry"; },
+                            [&] { return mail.frame().findBar().text().toStdString(); }));
     ASSERT_TRUE(waitForResult(mail, "第 1 个，共 1 个"));
 
     form->NxPageControl1->setActivePage(form->tsCalendar);

@@ -127,8 +127,12 @@ protected:
                                 "</title><p>page");
     }
 
-    bool waitForCount(int count) {
-        return processEventsUntil([&] { return form->CoolTrayIcon1->unreadCount() == count; });
+    // Each title also goes out to the accessibility bus where it is on, which a machine busy
+    // with other work can take most of a minute for over two thousand titles.
+    testing::AssertionResult waitForCount(int count) {
+        return eventsBring([&] { return form->CoolTrayIcon1->unreadCount() == count; },
+                           [&] { return std::to_string(form->CoolTrayIcon1->unreadCount()); },
+                           std::chrono::seconds(90));
     }
 
     QImage plain;

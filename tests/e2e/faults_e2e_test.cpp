@@ -10,8 +10,10 @@ const char inboxPath[] = "/mail/u/0/inbox";
 constexpr std::uint32_t mailColour = colouredPages[0].colour;
 
 // Script loops that never end: one never yields, one keeps every array it makes. Each says
-// when it sets out.
-const char spinScript[] = "fetch('/__report?spinning').finally(() => { for (;;) {} });";
+// when it sets out; the spinning one only once its page is on the screen (two frames later),
+// as a page that never drew could not be told from a tab not shown.
+const char spinScript[] = "requestAnimationFrame(() => requestAnimationFrame(() =>"
+                          "  fetch('/__report?spinning').finally(() => { for (;;) {} })));";
 const char hoardScript[] = R"(const hoard = [];
 function grow() {
   for (let i = 0; i < 20; ++i) hoard.push(new Array(100000).fill(Math.random()));
@@ -313,13 +315,15 @@ protected:
     }
 
     // The engine writes its cookies to disk a while after a page sets them; a fault before that
-    // loses them, as in any browser.
-    bool waitUntilCookieIsOnDisk() {
+    // loses them, as in any browser. Written is committed: in the database and no journal
+    // left to roll it back (a fault within a commit undoes it at the next start).
+    testing::AssertionResult waitUntilCookieIsOnDisk() {
         const QString cookies = home.path() + "/data/Pelorin/QtWebEngine/Pelorin/Cookies";
-        return x11.waitUntil(
+        return eventually(
             [&] {
                 QFile file(cookies);
-                return file.open(QIODevice::ReadOnly) && file.readAll().contains("kept");
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("kept") &&
+                       QFileInfo(cookies + "-journal").size() == 0;
             },
             std::chrono::seconds(60));
     }
