@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -49,13 +50,22 @@ inline std::optional<std::uint32_t> pageColour(X11Driver& x11, xcb_window_t wind
     return x11.pixel(client->x + client->width / 2, client->y + client->height / 2);
 }
 
-inline bool waitForPageColour(X11Driver& x11, xcb_window_t window, std::uint32_t colour,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    return x11.waitUntil([&] { return pageColour(x11, window) == colour; }, timeout);
+// On a timeout, says which colour the page area showed instead.
+inline testing::AssertionResult
+waitForPageColour(X11Driver& x11, xcb_window_t window, std::uint32_t colour,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    if (x11.waitUntil([&] { return pageColour(x11, window) == colour; }, timeout))
+        return testing::AssertionSuccess();
+    char said[64];
+    const std::optional<std::uint32_t> shown = pageColour(x11, window);
+    std::snprintf(said, sizeof said, "the page area shows #%06x, not #%06x",
+                  static_cast<unsigned>(shown.value_or(0)), static_cast<unsigned>(colour));
+    return testing::AssertionFailure() << said << (shown ? "" : " (no window there)");
 }
 
 // Clicks the tab as a user does and waits until its page is on screen.
-inline bool showTab(X11Driver& x11, xcb_window_t window, int index) {
-    return clickTab(x11, window, index) &&
-           waitForPageColour(x11, window, colouredPages[index].colour);
+inline testing::AssertionResult showTab(X11Driver& x11, xcb_window_t window, int index) {
+    if (!clickTab(x11, window, index))
+        return testing::AssertionFailure() << "the click on tab " << index << " was not taken";
+    return waitForPageColour(x11, window, colouredPages[index].colour);
 }
