@@ -41,6 +41,21 @@ TEST_F(OpenFiles, OnlyFilesInsideTheFolderCountAtAnyDepthAndThroughALinkedName) 
     EXPECT_TRUE(filesOpenUnder(path("missing")).isEmpty());
 }
 
+TEST_F(OpenFiles, FilesInASkippedSubfolderDoNotCountNorHoldTheWait) {
+    ASSERT_TRUE(QDir(scratch.path()).mkpath("profile/GPUCache"));
+    ASSERT_TRUE(QDir(scratch.path()).mkpath("profile/GPUCacheOld"));
+    QFile cache(path("profile/GPUCache/data_0"));
+    QFile alike(path("profile/GPUCacheOld/data_0")); // the skipped name as a prefix only
+    for (QFile* file : {&cache, &alike})
+        ASSERT_TRUE(file->open(QIODevice::WriteOnly));
+    const QStringList skipped{"GPUCache"};
+    EXPECT_EQ(filesOpenUnder(path("profile"), skipped),
+              QStringList{QFileInfo(alike).canonicalFilePath()});
+    alike.close();
+    EXPECT_TRUE(waitUntilNoFileOpenUnder(path("profile"), 0ms, skipped));
+    EXPECT_FALSE(waitUntilNoFileOpenUnder(path("profile"), 0ms)) << "counted when not skipped";
+}
+
 TEST_F(OpenFiles, TheWaitEndsWhenTheLastFileClosesOrSaysItDidNotAtTheLimit) {
     QFile cookies(path("profile/Cookies"));
     ASSERT_TRUE(cookies.open(QIODevice::WriteOnly));

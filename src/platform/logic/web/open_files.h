@@ -5,9 +5,11 @@
 #include <chrono>
 
 // The files under folder (itself or any depth below it) that this process holds open, as the
-// kernel names them: real paths, symbolic links resolved.
-QStringList filesOpenUnder(const QString& folder);
+// kernel names them: real paths, symbolic links resolved. Files in the subfolders named in
+// skipped (directly under folder) do not count.
+QStringList filesOpenUnder(const QString& folder, const QStringList& skipped = {});
 
-// Waits until this process holds no file under folder open, at most limit; whether it got there.
-// The caller's thread sleeps meanwhile: nothing of its own runs.
-bool waitUntilNoFileOpenUnder(const QString& folder, std::chrono::milliseconds limit);
+// Waits until this process holds no file under folder open but in skipped, at most limit;
+// whether it got there. The caller's thread sleeps meanwhile: nothing of its own runs.
+bool waitUntilNoFileOpenUnder(const QString& folder, std::chrono::milliseconds limit,
+                              const QStringList& skipped = {});

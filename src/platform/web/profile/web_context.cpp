@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QLocale>
 #include <QUrl>
 #include <QWebEngineNotification>
@@ -28,6 +29,9 @@
 namespace {
 // Long enough for a slow disk; the engine closed its files within 200 ms on two busy cores.
 constexpr auto StorageWritingLimit = std::chrono::seconds(5);
+// Caches of compiled shaders the engine's GPU thread keeps in the profile's folder and holds
+// open until the engine itself goes (Qt 6.8): nothing of the user's is in them.
+const QStringList EngineCaches = {QStringLiteral("GPUCache"), QStringLiteral("DawnCache")};
 
 QStringList asGiven(const std::vector<std::string>& hosts) {
     QStringList names;
@@ -94,10 +98,17 @@ WebContext& WebContext::madeFor(TApplication& application, const WebHosts& hosts
         // The engine writes the profile's last changes (a cookie set just before) on threads of
         // its own after the profile is gone, and its shutdown that follows does not wait for
         // them: seen losing a fresh sign-in under load. It closes each file once written.
-        if (!storage.isEmpty() && !waitUntilNoFileOpenUnder(storage, StorageWritingLimit))
-            std::fputs("pelorin: the web engine had not finished writing the profile in time; "
-                       "what changed last may be lost\n",
-                       stderr);
+        if (!storage.isEmpty() &&
+            !waitUntilNoFileOpenUnder(storage, StorageWritingLimit, EngineCaches)) {
+            const QDir folder(storage);
+            QStringList open;
+            for (const QString& file : filesOpenUnder(storage, EngineCaches))
+                open << folder.relativeFilePath(file);
+            std::fprintf(stderr,
+                         "pelorin: the web engine had not finished writing the profile in time "
+                         "(%s still open); what changed last may be lost\n",
+                         qPrintable(open.join(QStringLiteral(", "))));
+        }
     });
     return *context;
 }
