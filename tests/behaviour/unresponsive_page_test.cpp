@@ -91,9 +91,12 @@ protected:
 
     // Until the page's own scripts stop answering: the message may come after a script asked.
     // A page on a busy machine may take a few hundred milliseconds to answer without hanging.
-    static bool waitUntilHung(QWebEngineView& view) {
-        return processEventsUntil(
-            [&] { return !pageAnswers(view, std::chrono::milliseconds(1500)); });
+    static testing::AssertionResult waitUntilHung(QWebEngineView& view) {
+        return eventsBring([&] { return !pageAnswers(view, std::chrono::milliseconds(1500)); },
+                           [&] {
+                               return "the page " + view.url().toString().toStdString() + " (\"" +
+                                      view.title().toStdString() + "\") still answers";
+                           });
     }
 
     // A popup of the mail page's on another site's hanging page, so that the engine gives it a
