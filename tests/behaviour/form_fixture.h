@@ -5,12 +5,14 @@
 #include "components/t_application.h"
 #include "fake_service_server.h"
 #include "form1.h"
+#include "program_log_capture.h"
 #include "service_table.h"
 #include "tabs/t_nx_page_control.h"
 #include "tabs/t_nx_tab_sheet.h"
 #include "web/browser/t_embedded_wb.h"
 
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -66,12 +68,19 @@ protected:
     std::vector<std::string> errors;
 };
 
-// The form shown as the program shows it at start, its mail page requested.
+// The form shown as the program shows it at start, its mail page loaded: a test's own load
+// asked while the first one is still under way can be lost to it (Qt 6.8, a busy core).
 class ShownFormFixture : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
+        const QString loaded = QStringLiteral("load finished: ") +
+                               QUrl(QString::fromStdString(service(0).startAddress))
+                                   .adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                   .toString();
+        const qsizetype before = programLogCount(loaded);
         showForm();
         ASSERT_TRUE(waitForStartRequest(0));
+        ASSERT_TRUE(programLogs(loaded, std::chrono::seconds(30), before));
     }
 };

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSignalSpy>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <memory>
 #include <string>
@@ -71,11 +72,22 @@ inline bool waitUntilPresented(QWebEngineView& view) {
 inline bool loadTestPage(TEmbeddedWB& browser, const std::string& host, const std::string& path,
                          const std::string& html) {
     fakeServer().setPage(host, path, html);
-    QSignalSpy finished(&browser.view(), &QWebEngineView::loadFinished);
+    // The end of this load, not of one before it: a page's first load, still under way when
+    // this one was asked, ends later and leaves its own document shown (seen on Qt 6.8 on a busy
+    // core), while the view already names the address asked for.
+    const QString wanted = QString::fromStdString(path);
+    bool loaded = false;
+    const QMetaObject::Connection watching = QObject::connect(
+        browser.view().page(), &QWebEnginePage::loadingChanged,
+        [&](const QWebEngineLoadingInfo& load) {
+            loaded = loaded || (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                load.url().path() == wanted);
+        });
     browser.view().load(QUrl(QString::fromStdString("http://" + host + path)));
-    return processEventsUntil([&] {
-        return !finished.isEmpty() && browser.view().url().path() == QString::fromStdString(path);
-    });
+    const bool done =
+        processEventsUntil([&] { return loaded && browser.view().url().path() == wanted; });
+    QObject::disconnect(watching);
+    return done;
 }
 
 // loadTestPage for a page loaded again at the address it is at: waits for a document newer

@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 #include "page_loader.h"
+#include "program_log_capture.h"
 #include "service_hosts.h"
 #include "tray/t_menu_item.h"
 #include "web/browser/popup_window.h"
@@ -120,8 +121,17 @@ protected:
         return popup;
     }
 
-    static bool waitForBox() {
-        return processEventsUntil([] { return hungPageBox() != nullptr; });
+    // On a timeout: whether the shown mail page answered then, and what the program logged.
+    testing::AssertionResult waitForBox() {
+        return eventsBring(
+            [] { return hungPageBox() != nullptr; },
+            [&] {
+                QWebEngineView& view = mail().view();
+                return "no box; the mail page " + view.url().toString().toStdString() +
+                       (pageAnswers(view, std::chrono::milliseconds(500)) ? " answers"
+                                                                          : " does not answer") +
+                       "; the program's last log lines:\n" + lastProgramLogLines(8);
+            });
     }
 };
 
