@@ -137,9 +137,10 @@ TEST_F(Faults, ASpinningAndAnAllocatingPageLeaveTabsAndTrayMenuWorking) {
                    colouredHtml(colouredPages[ReaderTab].colour, spinScript));
     server.setPage(TranslateHost, "/translate_t",
                    colouredHtml(colouredPages[TranslateTab].colour, hoardScript));
+    // Each set going while its tab is shown: a hidden page draws no frames to start from.
     ASSERT_TRUE(showTab(x11, window, ReaderTab));
-    ASSERT_TRUE(showTab(x11, window, TranslateTab));
     ASSERT_TRUE(server.waitForRequest(PortalHost, "/__report?spinning", std::chrono::seconds(30)));
+    ASSERT_TRUE(showTab(x11, window, TranslateTab));
     ASSERT_TRUE(
         server.waitForRequest(TranslateHost, "/__report?hoarding", std::chrono::seconds(30)));
     for (int round = 0; round < 10; ++round) {
