@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QImage>
 #include <QSignalSpy>
-#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <memory>
 #include <string>
@@ -72,22 +71,11 @@ inline bool waitUntilPresented(QWebEngineView& view) {
 inline bool loadTestPage(TEmbeddedWB& browser, const std::string& host, const std::string& path,
                          const std::string& html) {
     fakeServer().setPage(host, path, html);
-    // The end of this load, not of one before it: a page's first load, still under way when
-    // this one was asked, ends later and leaves its own document shown (seen on Qt 6.8 on a busy
-    // core), while the view already names the address asked for.
-    const QString wanted = QString::fromStdString(path);
-    bool loaded = false;
-    const QMetaObject::Connection watching = QObject::connect(
-        browser.view().page(), &QWebEnginePage::loadingChanged,
-        [&](const QWebEngineLoadingInfo& load) {
-            loaded = loaded || (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-                                load.url().path() == wanted);
-        });
+    QSignalSpy finished(&browser.view(), &QWebEngineView::loadFinished);
     browser.view().load(QUrl(QString::fromStdString("http://" + host + path)));
-    const bool done =
-        processEventsUntil([&] { return loaded && browser.view().url().path() == wanted; });
-    QObject::disconnect(watching);
-    return done;
+    return processEventsUntil([&] {
+        return !finished.isEmpty() && browser.view().url().path() == QString::fromStdString(path);
+    });
 }
 
 // loadTestPage for a page loaded again at the address it is at: waits for a document newer
