@@ -53,7 +53,8 @@ protected:
         std::string plain;
         ASSERT_TRUE(eventually(
             [&] {
-                if (tray.iconColourCount(shotPath("plain-" + size + "-check.png")) < 3)
+                // Read straight off the screen: the picture is taken only once it is drawn.
+                if (x11.colourCount(*icon) < 3)
                     return false;
                 plain = tray.iconPixels(shotPath("plain-" + size + "-screen.png"),
                                         keptPicture("plain-" + size));
